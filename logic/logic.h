@@ -1,0 +1,6 @@
+// The game logic's one umbrella header: every public logic header is reachable
+// from here. Screens include only this and reach the game through the facade.
+#pragma once
+
+#include "cards/utils.h"
+#include "cards/card_rules.h"
