@@ -2,10 +2,11 @@
 # Both install what is missing first, so a fresh machine works.
 
 BUILD      ?= build
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test clean
+.PHONY: all deps configure build test test-asan test-tsan clean
 
 all: build
 
@@ -18,8 +19,19 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# Every suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# threaded suites under ThreadSanitizer.
+test: test-asan test-tsan
+
+test-asan: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DDDZ_TSAN=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@if [ -n "$$(cd $(TSAN_BUILD) && ctest -N | grep -E 'Total Tests: [1-9]')" ]; then \
+	  cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS); \
+	else echo "no threaded suites yet"; fi
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD)
