@@ -35,6 +35,7 @@ public:
     static PlistValue makeReal(double v);
     static PlistValue makeString(std::string v);
     static PlistValue makeData(std::string bytes);
+    static PlistValue makeDate(double secondsSince1970);   // asReal/asInt read the seconds
     static PlistValue makeArray(std::vector<PlistValue> items);
     static PlistValue makeDict(std::map<std::string, PlistValue> members);
 

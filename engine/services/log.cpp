@@ -1,0 +1,67 @@
+#include "services/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+std::mutex& sinkMutex() {
+    static std::mutex m;
+    return m;
+}
+
+LogSink& currentSink() {
+    static LogSink sink;
+    return sink;
+}
+
+const char* priorityLetter(LogPriority p) {
+    switch (p) {
+        case LogPriority::Debug: return "D";
+        case LogPriority::Info: return "I";
+        case LogPriority::Warn: return "W";
+        case LogPriority::Error: return "E";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void logf(LogPriority priority, const char* tag, const char* format, ...) {
+    std::string line;
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        va_list copy;
+        va_copy(copy, args);
+        int n = std::vsnprintf(nullptr, 0, format, copy);
+        va_end(copy);
+        if (n > 0) {
+            std::vector<char> buf(static_cast<std::size_t>(n) + 1);
+            std::vsnprintf(buf.data(), buf.size(), format, args);
+            line.assign(buf.data(), static_cast<std::size_t>(n));
+        }
+        va_end(args);
+    }
+    std::string tagText = tag ? tag : "";
+
+    // The sink is called under the lock so that a sink being replaced is never
+    // called after setLogSink returns; sinks must not log themselves.
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    if (currentSink()) {
+        currentSink()(priority, tagText, line);
+    } else {
+        std::fprintf(stderr, "%s/%s: %s\n", priorityLetter(priority), tagText.c_str(), line.c_str());
+    }
+}
+
+void setLogSink(LogSink sink) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    currentSink() = std::move(sink);
+}
+
+}  // namespace eng
