@@ -12,7 +12,10 @@
 int64_t MyGetCurrentTime();
 
 // Test seam: while pinned, MyGetCurrentTime answers `seconds`. Unpinned, the
-// clock behaves exactly as if the seam did not exist.
+// clock behaves exactly as if the seam did not exist. Pinning also restarts the
+// random source's call counter at 0, so that everything GetMyRand answers after
+// a pin depends only on `seconds` and a test replays the same whatever ran
+// before it in the process. UnpinClock leaves the counter where it is.
 void PinClock(int64_t seconds);
 void UnpinClock();
 
@@ -21,12 +24,17 @@ void UnpinClock();
 // A non-negative pseudo-random value. Reseeds the standard generator from the
 // clock plus a process-wide call counter on every call.
 int GetMyRand();
+// Test seam: sets the call counter (the next GetMyRand call counts count + 1),
+// so that the wrap-around cases of the counter can be reached.
+void SetMyRandCounter(uint32_t count);
 
 // ---- Calendar --------------------------------------------------------------
 
 bool IsLeapYear(int year);
 int GetDayOfYear(int year, int month, int day);
-// Local calendar days from the date of `from` to the date of `to`.
+// Local calendar days from the date of `from` to the date of `to`: 0 on the
+// same local day, 1 for the next day, negative when `to` lies on an earlier day
+// (in the same year or in an earlier one alike).
 long GetDaysDiff2Date(long from, long to);
 
 // ---- Text and hex ----------------------------------------------------------

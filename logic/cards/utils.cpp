@@ -1,0 +1,228 @@
+// Shared helpers of the game logic: clock, random source, calendar days,
+// number text, the hexadecimal codec and the (silent) diagnostic logger.
+// The MD5 digest lives in md5.cpp.
+#include "cards/utils.h"
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// The pinned clock of the tests. Atomics only so that a stray read from another
+// thread is never a data race; the game itself runs on one thread.
+std::atomic<bool> g_clockPinned{false};
+std::atomic<int64_t> g_pinnedSeconds{0};
+
+// Calls of GetMyRand so far. Unsigned so that it wraps instead of overflowing;
+// its bits are those a signed 32-bit counter would hold.
+uint32_t g_randCounter = 0;
+
+}  // namespace
+
+// ---- Clock -----------------------------------------------------------------
+
+int64_t MyGetCurrentTime() {
+    if (g_clockPinned.load(std::memory_order_relaxed)) {
+        return g_pinnedSeconds.load(std::memory_order_relaxed);
+    }
+    return static_cast<int64_t>(time(nullptr));
+}
+
+void PinClock(int64_t seconds) {
+    g_pinnedSeconds.store(seconds, std::memory_order_relaxed);
+    g_clockPinned.store(true, std::memory_order_relaxed);
+    g_randCounter = 0;
+}
+
+void UnpinClock() {
+    g_clockPinned.store(false, std::memory_order_relaxed);
+}
+
+// ---- Random ----------------------------------------------------------------
+
+void SetMyRandCounter(uint32_t count) {
+    g_randCounter = count;
+}
+
+int GetMyRand() {
+    ++g_randCounter;
+    const uint32_t seconds = static_cast<uint32_t>(MyGetCurrentTime());
+    srand(seconds + g_randCounter);
+    const int r = rand();
+    // |r| + counter as a wrapping 32-bit sum, then its absolute value. Done in
+    // unsigned arithmetic so nothing overflows; the one sum whose absolute
+    // value does not fit (exactly -2^31) answers INT_MAX.
+    const uint32_t magnitude = (r < 0) ? 0u - static_cast<uint32_t>(r) : static_cast<uint32_t>(r);
+    const uint32_t sum = magnitude + g_randCounter;
+    if (sum <= static_cast<uint32_t>(INT_MAX)) {
+        return static_cast<int>(sum);
+    }
+    const uint32_t absolute = 0u - sum;  // |sum| read as a negative 32-bit int
+    return absolute > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(absolute);
+}
+
+// ---- Calendar --------------------------------------------------------------
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int GetDayOfYear(int year, int month, int day) {
+    static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int total = day;
+    for (int m = 1; m < month && m <= 12; ++m) {
+        total += kMonthDays[m - 1];
+        if (m == 2 && IsLeapYear(year)) {
+            total += 1;
+        }
+    }
+    return total;
+}
+
+namespace {
+
+int DaysInYear(int year) {
+    return IsLeapYear(year) ? 366 : 365;
+}
+
+long long FloorDiv(long long a, long long b) {
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+// Days of the (proleptic Gregorian) years before `year`, counted from year 1;
+// only differences of it are used.
+long long DaysBeforeYear(long long year) {
+    const long long y = year - 1;
+    return 365 * y + FloorDiv(y, 4) - FloorDiv(y, 100) + FloorDiv(y, 400);
+}
+
+}  // namespace
+
+long GetDaysDiff2Date(long from, long to) {
+    const time_t tf = static_cast<time_t>(from);
+    const time_t tt = static_cast<time_t>(to);
+    struct tm a {};
+    struct tm b {};
+    if (localtime_r(&tf, &a) == nullptr || localtime_r(&tt, &b) == nullptr) {
+        return 0;  // a time the platform cannot break down: treat as the same day
+    }
+    const int ya = a.tm_year + 1900;
+    const int yb = b.tm_year + 1900;
+    if (ya == yb && a.tm_mon == b.tm_mon) {
+        return b.tm_mday - a.tm_mday;
+    }
+    const int da = GetDayOfYear(ya, a.tm_mon + 1, a.tm_mday);
+    const int db = GetDayOfYear(yb, b.tm_mon + 1, b.tm_mday);
+    if (ya == yb) {
+        return db - da;
+    }
+    if (ya < yb) {
+        // The rest of the first year, the day of the last, and the whole years between.
+        long long days = (DaysInYear(ya) - da) + db;
+        days += DaysBeforeYear(yb) - DaysBeforeYear(ya + 1);
+        return static_cast<long>(days);
+    }
+    // `to` lies in an earlier year: the same distance, negative, as for a
+    // date earlier in the same year. A clock set back must not look like a
+    // later day to the daily reset, the streak or the free wheel spin.
+    long long days = (DaysInYear(yb) - db) + da;
+    days += DaysBeforeYear(ya) - DaysBeforeYear(yb + 1);
+    return static_cast<long>(-days);
+}
+
+// ---- Text and hex ----------------------------------------------------------
+
+void Myltoa(long value, char* out, int radix) {
+    if (out == nullptr) {
+        return;
+    }
+    if (radix == 16) {
+        // Large enough for any 32-bit value; the caller's buffer must be too.
+        snprintf(out, 9, "%X", static_cast<unsigned int>(static_cast<uint32_t>(value)));
+    } else {
+        snprintf(out, 21, "%ld", value);
+    }
+}
+
+namespace {
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// One digit of the stored text: letters count from 'A' = 10 on (so lower case
+// reads as values above 15, which stored files already hold), anything else is
+// its decimal value or 0.
+int HexDigitValue(unsigned char c) {
+    if (c > 64) {
+        return c - 55;
+    }
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    return 0;
+}
+
+}  // namespace
+
+int EncryptionData(const unsigned char* data, int length, unsigned char* text, int* capacity) {
+    if (data == nullptr || length <= 0) {
+        if (capacity != nullptr) {
+            *capacity = 0;
+        }
+        return 0;
+    }
+    if (text == nullptr || capacity == nullptr || *capacity <= 0) {
+        return -1;
+    }
+    const int room = *capacity;
+    int count = 0;
+    for (int i = 0; i < length && count + 2 <= room; ++i) {
+        text[count] = static_cast<unsigned char>(kHexDigits[data[i] >> 4]);
+        text[count + 1] = static_cast<unsigned char>(kHexDigits[data[i] & 0x0F]);
+        count += 2;
+    }
+    if (count < room) {
+        text[count] = 0;
+    }
+    *capacity = count;
+    return 0;
+}
+
+int DecryptionData(const unsigned char* text, int length, unsigned char* data, int* capacity) {
+    if (capacity == nullptr) {
+        return 0;
+    }
+    const int room = *capacity;
+    int count = 0;
+    if (text != nullptr && data != nullptr) {
+        for (int pos = 0; pos < length && count < room; pos += 2) {
+            const int high = HexDigitValue(text[pos]);
+            // An odd length has no low digit for its last byte: it counts as 0,
+            // as the terminator after the counted text would.
+            const int low = (pos + 1 < length) ? HexDigitValue(text[pos + 1]) : 0;
+            data[count++] = static_cast<unsigned char>((high * 16 + low) & 0xFF);
+        }
+    }
+    *capacity = count;
+    return 0;
+}
+
+// ---- Diagnostics -----------------------------------------------------------
+
+void WriteLog(const char* /*format*/, ...) {}
+
+void CreateLogFile(const char* /*path*/) {}
+
+void MyLock() {}
+
+void MyUnLock() {}
+
+void MySleep() {}
+
+long MyGetTickCount() {
+    using namespace std::chrono;
+    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
