@@ -4,3 +4,6 @@
 
 #include "cards/utils.h"
 #include "cards/card_rules.h"
+#include "record/player_record.h"
+#include "record/db_connection.h"
+#include "session/ddz_project.h"

@@ -1,0 +1,264 @@
+// The process-wide connection, its open and close rules and the three statement
+// operations of the record. Every value goes into SQL as a bound parameter;
+// only fixed statement texts and checked identifiers are ever formatted.
+#include "record/db_connection.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cards/utils.h"
+#include "record/player_record.h"
+#include "record/record_internal.h"
+
+namespace {
+char s_dbPath[kDbPathSize];
+
+// The path at which saves were found safe, and whether they are.
+std::string s_savesPath;
+bool s_savesAllowed = false;
+}  // namespace
+
+char* g_ddzmanager_dbflename = s_dbPath;
+sqlite3* g_ddzmanager_db = nullptr;
+char g_ddzmanager_value[kDbValueSize];
+
+int _MySqlitedb_Open(sqlite3** handle, const char* path) {
+    if (handle == nullptr) return -1;
+    _MySqlitedb_Close(handle);
+    // An empty path would open a private temporary database and every save
+    // would vanish with it.
+    if (path == nullptr || path[0] == '\0') {
+        WriteLog("Error: %s\n", "no database path");
+        return -1;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path, &db) != SQLITE_OK) {
+        WriteLog("Error: %s\n", db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return -1;
+    }
+    // The first pragma makes a query without rows call its row callback once.
+    if (sqlite3_exec(db, "PRAGMA empty_result_callbacks = ON;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA show_datatypes = ON;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        WriteLog("Error: %s\n", sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return -1;
+    }
+    *handle = db;
+    return 0;
+}
+
+int _MySqlitedb_Close(sqlite3** handle) {
+    if (handle == nullptr || *handle == nullptr) return 0;
+    int rc = sqlite3_close(*handle);
+    if (rc != SQLITE_OK) {
+        // A statement is still open somewhere; let SQLite finish the close
+        // when it is finalized rather than leak the connection.
+        sqlite3_close_v2(*handle);
+    }
+    *handle = nullptr;
+    return rc == SQLITE_OK ? 0 : -1;
+}
+
+int ValueRowCallback(void* column, int count, char** values, char** names) {
+    std::memset(g_ddzmanager_value, 0, sizeof g_ddzmanager_value);
+    const char* wanted = static_cast<const char*>(column);
+    if (wanted == nullptr || values == nullptr || names == nullptr) return 0;
+    for (int i = 0; i < count; ++i) {
+        if (names[i] != nullptr && std::strcmp(names[i], wanted) == 0 && values[i] != nullptr) {
+            std::size_t n = strnlen(values[i], kDbValueSize - 1);
+            std::memcpy(g_ddzmanager_value, values[i], n);
+            g_ddzmanager_value[n] = '\0';
+        }
+    }
+    return 0;
+}
+
+namespace ddz_record {
+
+ConnectionScope::ConnectionScope() {
+    if (g_ddzmanager_db != nullptr) {
+        ok_ = true;
+        return;
+    }
+    ok_ = _MySqlitedb_Open(&g_ddzmanager_db, g_ddzmanager_dbflename) == 0;
+    opened_ = ok_;
+}
+
+ConnectionScope::~ConnectionScope() { Finish(); }
+
+bool ConnectionScope::Finish() {
+    if (!opened_) return true;
+    opened_ = false;
+    return _MySqlitedb_Close(&g_ddzmanager_db) == 0;
+}
+
+TransactionScope::TransactionScope() {
+    if (g_ddzmanager_db == nullptr) return;
+    if (sqlite3_get_autocommit(g_ddzmanager_db) == 0) {
+        ok_ = true;  // joins the running transaction
+        return;
+    }
+    ok_ = sqlite3_exec(g_ddzmanager_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    owner_ = ok_;
+}
+
+TransactionScope::~TransactionScope() {
+    if (owner_ && !done_ && g_ddzmanager_db != nullptr && sqlite3_get_autocommit(g_ddzmanager_db) == 0) {
+        sqlite3_exec(g_ddzmanager_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+bool TransactionScope::Commit() {
+    if (!ok_) return false;
+    if (!owner_) return true;
+    done_ = true;
+    if (sqlite3_exec(g_ddzmanager_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (sqlite3_get_autocommit(g_ddzmanager_db) == 0) {
+        sqlite3_exec(g_ddzmanager_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return false;
+}
+
+int RunQuery(sqlite3* db, const char* sql, const char* bind1, const char* bind2, RowCallback callback,
+             void* context) {
+    if (db == nullptr || sql == nullptr) return SQLITE_MISUSE;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+    if (bind1 != nullptr) sqlite3_bind_text(stmt, 1, bind1, -1, SQLITE_TRANSIENT);
+    if (bind2 != nullptr) sqlite3_bind_text(stmt, 2, bind2, -1, SQLITE_TRANSIENT);
+
+    const int count = sqlite3_column_count(stmt);
+    std::vector<char*> values(static_cast<std::size_t>(count) + 1, nullptr);
+    std::vector<char*> names(static_cast<std::size_t>(count) + 1, nullptr);
+    bool delivered = false;
+    for (;;) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+            break;
+        }
+        if (rc != SQLITE_ROW) break;
+        delivered = true;
+        if (callback == nullptr) continue;
+        for (int i = 0; i < count; ++i) {
+            names[i] = const_cast<char*>(sqlite3_column_name(stmt, i));
+            values[i] = sqlite3_column_type(stmt, i) == SQLITE_NULL
+                            ? nullptr
+                            : reinterpret_cast<char*>(const_cast<unsigned char*>(sqlite3_column_text(stmt, i)));
+        }
+        if (callback(context, count, values.data(), names.data()) != 0) {
+            rc = SQLITE_ABORT;
+            break;
+        }
+    }
+    if (rc == SQLITE_OK && !delivered && callback != nullptr) {
+        for (int i = 0; i < count; ++i) names[i] = const_cast<char*>(sqlite3_column_name(stmt, i));
+        callback(context, count, nullptr, names.data());
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+static bool LastErrorStartsWith(sqlite3* db, const char* prefix) {
+    if (db == nullptr || sqlite3_errcode(db) != SQLITE_ERROR) return false;
+    const char* message = sqlite3_errmsg(db);
+    return message != nullptr && std::strncmp(message, prefix, std::strlen(prefix)) == 0;
+}
+
+bool LastErrorIsMissingTable(sqlite3* db) { return LastErrorStartsWith(db, "no such table"); }
+
+bool LastErrorIsMissingTableOrColumn(sqlite3* db) {
+    return LastErrorStartsWith(db, "no such table") || LastErrorStartsWith(db, "no such column");
+}
+
+bool IsPlainIdentifier(const char* name) {
+    if (name == nullptr || name[0] == '\0' || (name[0] >= '0' && name[0] <= '9')) return false;
+    std::size_t n = 0;
+    for (const char* p = name; *p != '\0'; ++p, ++n) {
+        char c = *p;
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!plain || n >= 64) return false;
+    }
+    return true;
+}
+
+std::string GuidText(const char* guid) { return std::string(guid, strnlen(guid, kPlayerGuidSize)); }
+
+bool SavesAllowedHere() {
+    return s_savesAllowed && g_ddzmanager_dbflename[0] != '\0' && s_savesPath == g_ddzmanager_dbflename;
+}
+
+void AllowSavesHere() {
+    s_savesPath = g_ddzmanager_dbflename;
+    s_savesAllowed = !s_savesPath.empty();
+}
+
+void ForbidSaves() {
+    s_savesAllowed = false;
+    s_savesPath.clear();
+}
+
+}  // namespace ddz_record
+
+using namespace ddz_record;
+
+int Manage_PlayUserInfo::MyExcSQLExec(const char* sql) {
+    if (sql == nullptr) return -1;
+    ConnectionScope connection;
+    if (!connection.ok()) {
+        WriteLog("Faild(%d)  %s, %d\n", SQLITE_CANTOPEN, __FILE__, __LINE__);
+        return -1;
+    }
+    int rc = sqlite3_exec(g_ddzmanager_db, sql, nullptr, nullptr, nullptr);
+    if (!connection.Finish() && rc == SQLITE_OK) return -1;
+    return rc;
+}
+
+int Manage_PlayUserInfo::MyUpdateSQLExec(const char* table, const char* column, const char* value,
+                                         const char* keyColumn, const char* key) {
+    if (!IsPlainIdentifier(table) || !IsPlainIdentifier(column) || !IsPlainIdentifier(keyColumn) ||
+        value == nullptr || key == nullptr) {
+        return -1;
+    }
+    char sql[kDbValueSize];
+    std::snprintf(sql, sizeof sql, "UPDATE %s SET %s=? WHERE %s=?", table, column, keyColumn);
+    ConnectionScope connection;
+    if (!connection.ok()) {
+        WriteLog("Faild(%d)  %s, %d\n", SQLITE_CANTOPEN, __FILE__, __LINE__);
+        return -1;
+    }
+    int rc = RunQuery(g_ddzmanager_db, sql, value, key, nullptr, nullptr);
+    if (rc != SQLITE_OK) WriteLog("Faild(%d)  %s, %d\n", rc, __FILE__, __LINE__);
+    connection.Finish();
+    return rc == SQLITE_OK ? 0 : -1;
+}
+
+char* Manage_PlayUserInfo::MyGetValueSQLExec(const char* table, const char* column, const char* keyColumn,
+                                             const char* key) {
+    // Cleared before every query: a failed or empty query never answers the
+    // text of an earlier one.
+    std::memset(g_ddzmanager_value, 0, sizeof g_ddzmanager_value);
+    if (!IsPlainIdentifier(table) || !IsPlainIdentifier(keyColumn) || column == nullptr || key == nullptr) {
+        return nullptr;
+    }
+    char sql[kDbValueSize];
+    std::snprintf(sql, sizeof sql, "SELECT * FROM %s WHERE %s=?", table, keyColumn);
+    ConnectionScope connection;
+    if (!connection.ok()) return nullptr;
+    int rc = RunQuery(g_ddzmanager_db, sql, key, nullptr, ValueRowCallback, const_cast<char*>(column));
+    connection.Finish();
+    if (rc != SQLITE_OK) {
+        std::memset(g_ddzmanager_value, 0, sizeof g_ddzmanager_value);
+        return nullptr;
+    }
+    return g_ddzmanager_value;
+}

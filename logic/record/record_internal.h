@@ -1,0 +1,78 @@
+// Helpers shared by the record store's sources; not part of the public logic.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "record/db_connection.h"
+
+struct sqlite3;
+struct PlayerRecordData;
+
+namespace ddz_record {
+
+// Opens the process-wide connection when none is open and closes it again at
+// the end of the scope only if this scope opened it.
+class ConnectionScope {
+public:
+    ConnectionScope();
+    ~ConnectionScope();
+    ConnectionScope(const ConnectionScope&) = delete;
+    ConnectionScope& operator=(const ConnectionScope&) = delete;
+
+    bool ok() const { return ok_; }
+    bool opened() const { return opened_; }
+    // Closes now if this scope opened the connection; false when the close failed.
+    bool Finish();
+
+private:
+    bool ok_ = false;
+    bool opened_ = false;
+};
+
+// A transaction on the open connection. Begins one only when none is running;
+// a nested scope joins the outer transaction and leaves commit to it.
+class TransactionScope {
+public:
+    TransactionScope();
+    ~TransactionScope();  // rolls back unless committed
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+    bool ok() const { return ok_; }
+    bool Commit();
+
+private:
+    bool ok_ = false;
+    bool owner_ = false;
+    bool done_ = false;
+};
+
+// The sqlite3_exec row-callback signature.
+using RowCallback = int (*)(void* context, int count, char** values, char** names);
+
+// Runs `sql` with up to two bound text parameters, calling `callback` once per
+// row as sqlite3_exec would; with no rows it is called once without values.
+// Answers SQLite's result code (SQLITE_OK when every row was delivered).
+int RunQuery(sqlite3* db, const char* sql, const char* bind1, const char* bind2, RowCallback callback,
+             void* context);
+
+// True when the last error on the connection says a table (or column) the
+// statement names does not exist, as opposed to busy, I/O or a file that is
+// not a database.
+bool LastErrorIsMissingTable(sqlite3* db);
+bool LastErrorIsMissingTableOrColumn(sqlite3* db);
+
+// A plain SQL identifier: letters, digits and underscores, not starting with a digit.
+bool IsPlainIdentifier(const char* name);
+
+// The key text of a char[40] identifier that need not end in a NUL.
+std::string GuidText(const char* guid);
+
+// Whether saves may write at the current path: only once this process has
+// created the table there, or loaded (or found no stored record) there.
+bool SavesAllowedHere();
+void AllowSavesHere();
+void ForbidSaves();
+
+}  // namespace ddz_record
