@@ -229,6 +229,7 @@ protected:
     virtual ~Node();
 
 private:
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
     void sortChildren() const;

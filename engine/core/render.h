@@ -1,0 +1,104 @@
+// The seam between the scene graph and whatever draws it. The director hands
+// the running scene to a `RenderBackend` once per frame; a backend that draws
+// walks the tree with `Node::visit`, which calls back into a `Canvas`. Nothing
+// here knows about a window or a pixel format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "nodes/geometry.h"
+
+namespace eng {
+
+class Scene;
+
+// A picture (or part of one) drawn into a node's local rectangle.
+struct ImageDraw {
+    std::string texture;   // the texture cache's key for the picture
+    Rect source;           // pixels of the picture, origin top-left
+    Rect dest;             // node space
+    bool rotated = false;  // source stored turned 90 degrees (atlas frames)
+    bool flipX = false;
+    Color4 tint;           // colour and displayed opacity
+};
+
+// A text drawn into a node's local box.
+struct TextDraw {
+    std::string text;      // UTF-8
+    std::string font;      // font file path
+    float fontSize = 0;
+    Rect dest;             // node space
+    int hAlign = 0;        // -1 left, 0 centre, 1 right
+    int vAlign = 0;        // -1 bottom, 0 centre, 1 top
+    bool wrap = false;
+    Color4 colour;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual void fillRect(const Affine& toWorld, const Rect& local, Color4 colour) = 0;
+    virtual void drawImage(const Affine& toWorld, const ImageDraw& image) = 0;
+    virtual void drawText(const Affine& toWorld, const TextDraw& text) = 0;
+    // Clips what follows to a rectangle in world (design) units, nested.
+    virtual void pushClip(const Rect& world) = 0;
+    virtual void popClip() = 0;
+};
+
+struct FrameInfo {
+    uint64_t frame = 0;
+    Size visibleSize;
+    // A whole-screen colour drawn over the scene (scene fades); alpha 0 = none.
+    Color4 overlay{0, 0, 0, 0};
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // Called once per frame, after the frame's updates; scene may be null.
+    virtual void renderFrame(Scene* scene, const FrameInfo& info) = 0;
+};
+
+// Draws nothing; counts frames.
+class NullBackend : public RenderBackend {
+public:
+    void renderFrame(Scene*, const FrameInfo& info) override { ++frames_; last_ = info; }
+    uint64_t frames() const { return frames_; }
+    const FrameInfo& lastFrame() const { return last_; }
+
+private:
+    uint64_t frames_ = 0;
+    FrameInfo last_;
+};
+
+// Keeps a list of what would be drawn, in world units; for tests of draw order,
+// clipping and looks.
+class RecordingCanvas : public Canvas {
+public:
+    struct Command {
+        enum class Kind { Rect, Image, Text, PushClip, PopClip } kind;
+        Rect world;            // bounds in world units (the clip for PushClip)
+        Color4 colour;         // fill, tint or text colour
+        std::string what;      // texture key or text
+    };
+    void fillRect(const Affine& toWorld, const Rect& local, Color4 colour) override;
+    void drawImage(const Affine& toWorld, const ImageDraw& image) override;
+    void drawText(const Affine& toWorld, const TextDraw& text) override;
+    void pushClip(const Rect& world) override;
+    void popClip() override;
+
+    std::vector<Command> commands;
+};
+
+// Visits the scene into a RecordingCanvas every frame; `last` holds the latest.
+class RecordingBackend : public RenderBackend {
+public:
+    void renderFrame(Scene* scene, const FrameInfo& info) override;
+    RecordingCanvas last;
+    FrameInfo lastInfo;
+    uint64_t frames = 0;
+};
+
+}  // namespace eng
