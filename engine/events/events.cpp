@@ -102,11 +102,13 @@ void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
         TouchListener& l = *o.l;
         if (l.node_ != o.node || !l.enabled_ || !o.node->isRunning() || !l.onBegan) continue;
         if (swallowedAt && o.node != swallowedAt) {
-            // Past a swallow only watchers of a claiming descendant are asked.
-            bool watches = l.watchDescendants_ &&
-                           std::any_of(claimedNodes.begin(), claimedNodes.end(),
-                                       [&](Node* c) { return o.node->isAncestorOf(c); });
-            if (!watches) continue;
+            // Past a swallow only watching ancestors of a claimer are asked.
+            bool watching = std::any_of(touch_.begin(), touch_.end(), [&](const auto& w) {
+                return w->node_ == o.node && w->watchDescendants_;
+            });
+            bool above = std::any_of(claimedNodes.begin(), claimedNodes.end(),
+                                     [&](Node* c) { return o.node->isAncestorOf(c); });
+            if (!watching || !above) continue;
         }
         Touch copy = touch;
         bool claimed = l.onBegan(copy);
@@ -170,12 +172,16 @@ bool EventDispatcher::isClaiming(int id, const TouchListener* listener) const {
 }
 
 bool EventDispatcher::takeTouch(int id, TouchListener* taker) {
-    if (!isClaiming(id, taker)) return false;
+    if (!isClaiming(id, taker) || !taker->node_) return false;
+    Node* top = taker->node_;
     auto& claimers = active_[id].claimers;
+    auto inside = [&](const std::shared_ptr<TouchListener>& l) {
+        return l->node_ && top->isAncestorOf(l->node_);
+    };
     std::vector<std::shared_ptr<TouchListener>> others;
     for (auto& l : claimers)
-        if (l.get() != taker) others.push_back(l);
-    std::erase_if(claimers, [&](const auto& l) { return l.get() != taker; });
+        if (inside(l)) others.push_back(l);
+    std::erase_if(claimers, inside);
     Touch touch = active_[id].touch;
     for (auto& l : others) {
         if (!l->node_ || !l->node_->isRunning() || !l->onCancelled) continue;

@@ -12,8 +12,9 @@
 // A touch begins: each listener in order is asked `onBegan`; answering true
 // claims the touch, and the moved, ended and cancelled phases then go only to the
 // listeners that claimed it. A claiming listener that swallows stops the offer to
-// the listeners of other nodes; the listeners of its own node are still asked,
-// and so are listeners that watch descendants (scroll views) on its ancestors.
+// the listeners of other nodes; still asked are the other listeners of its own
+// node, and every listener of an ancestor node that has a listener watching
+// descendants (a scroll view, together with any extra listener put on it).
 // Ended is a release; cancelled is a touch taken away (by `takeTouch`, by
 // `cancelTouch`, or by the system). A listener removed during a callback, or
 // whose node left the scene, gets no further phases.
@@ -120,8 +121,10 @@ public:
     void keyPressed(Node* root, int code);
     void keyReleased(Node* root, int code);
 
-    // The taker keeps the touch; every other listener that claimed it gets
-    // `onCancelled` and nothing more of it. The taker must hold a claim.
+    // A container takes a touch from what lies inside it: every listener on a
+    // node below the taker's node that claimed the touch gets `onCancelled` and
+    // nothing more of it; claims of the taker's own node and of its ancestors
+    // stay. The taker must hold a claim; answers whether it did.
     bool takeTouch(int id, TouchListener* taker);
     // This listener alone gives the touch up: it gets `onCancelled` now.
     bool cancelTouch(int id, TouchListener* listener);
