@@ -24,7 +24,6 @@ public:
     virtual std::string appVersion() const { return "1.0.0"; }
     virtual std::string phoneName() const { return "Velkaro"; }
     virtual int powerPercent() const { return 100; }
-    virtual std::string channelId() const { return ""; }
 };
 
 // Logs what it is asked and does nothing else (no answer ever comes).

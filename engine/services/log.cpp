@@ -50,9 +50,20 @@ void logf(LogPriority priority, const char* tag, const char* format, ...) {
     std::string tagText = tag ? tag : "";
 
     // The sink is called under the lock so that a sink being replaced is never
-    // called after setLogSink returns; sinks must not log themselves.
+    // called after setLogSink returns. A sink that logs itself would deadlock on
+    // that lock, so its own lines go to standard error instead.
+    static thread_local bool inSink = false;
+    if (inSink) {
+        std::fprintf(stderr, "%s/%s: %s\n", priorityLetter(priority), tagText.c_str(), line.c_str());
+        return;
+    }
     std::lock_guard<std::mutex> lock(sinkMutex());
     if (currentSink()) {
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{inSink};
+        inSink = true;
         currentSink()(priority, tagText, line);
     } else {
         std::fprintf(stderr, "%s/%s: %s\n", priorityLetter(priority), tagText.c_str(), line.c_str());

@@ -32,7 +32,6 @@ TEST_F(HostTest, WithoutAHostCallsOnlyLogAndFixedAnswersHold) {
     EXPECT_EQ(eng::host().appVersion(), "1.0.0");
     EXPECT_EQ(eng::host().phoneName(), "Velkaro");
     EXPECT_EQ(eng::host().powerPercent(), 100);
-    EXPECT_EQ(eng::host().channelId(), "");
     eng::MainQueue::instance().drain();
     EXPECT_TRUE(rewards.empty());   // nothing answers
 }

@@ -38,6 +38,20 @@ TEST(Log, NullTagAndRestoredSinkGoToStandardError) {
     EXPECT_NE(err.find("missing a.png"), std::string::npos);
 }
 
+TEST(Log, SinkThatLogsItselfDoesNotDeadlock) {
+    int calls = 0;
+    eng::setLogSink([&](eng::LogPriority, const std::string&, const std::string&) {
+        ++calls;
+        eng::logf(eng::LogPriority::Debug, "inner", "from the sink");
+    });
+    testing::internal::CaptureStderr();
+    eng::logf(eng::LogPriority::Info, "outer", "first");
+    std::string err = testing::internal::GetCapturedStderr();
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(err.find("from the sink"), std::string::npos);
+}
+
 class MainQueueTest : public ::testing::Test {
 protected:
     void SetUp() override { eng::MainQueue::instance().clear(); }

@@ -212,12 +212,13 @@ TEST_F(SettingsStoreTest, ChangingTheWritableDirectoryLoadsThatDirectorysFile) {
 // child had finished writing: never a mixture and never a damaged file.
 TEST_F(SettingsStoreTest, KilledWriterAlwaysLeavesOldOrNewValue) {
     const std::size_t kBlob = 16 * 1024;   // large enough to be caught mid-write
+    const int kRounds = 100;
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
+    std::uniform_int_distribution<int> delayUs(0, 12000);
     int lastSeen = 0;
     int killsMidRun = 0;
 
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -259,6 +260,7 @@ TEST_F(SettingsStoreTest, KilledWriterAlwaysLeavesOldOrNewValue) {
         }
         lastSeen = counter;
     }
+    RecordProperty("completed_writes", lastSeen);
     EXPECT_GT(lastSeen, 0) << "the child never completed a write";
-    EXPECT_EQ(killsMidRun, 60);
+    EXPECT_EQ(killsMidRun, kRounds);
 }
