@@ -1,5 +1,8 @@
 // Where files are found: a resource root, search paths below it in order, and the
-// app's writable directory.
+// app's writable directory. Until set, the root is the current directory and
+// the writable directory is ".". Set the paths at start-up on the main thread;
+// lookups are safe from any thread (picture decoding runs on workers), but the
+// references answered by the accessors must not be kept across a later set.
 #pragma once
 
 #include <string>
