@@ -91,8 +91,8 @@ void Director::applyPendingScene() {
 
 bool Director::step(double dt) {
     if (!loopRunning_) return false;
-    if (inFrame_) {
-        logf(LogPriority::Error, "director", "step() called inside a frame; ignored");
+    if (inFrame_ || events_.isDispatching()) {
+        logf(LogPriority::Error, "director", "step() called inside a frame or an input callback; ignored");
         return false;
     }
     inFrame_ = true;
@@ -140,6 +140,10 @@ void Director::keyPressed(int code) { events_.keyPressed(running_.get(), code); 
 void Director::keyReleased(int code) { events_.keyReleased(running_.get(), code); }
 
 void Director::reset() {
+    if (inFrame_ || events_.isDispatching()) {
+        logf(LogPriority::Error, "director", "reset() called inside a frame or an input callback; ignored");
+        return;
+    }
     pending_.reset();
     if (running_) {
         Ref<Scene> old = running_;

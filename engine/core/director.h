@@ -77,7 +77,8 @@ public:
 
     // ---- the loop ----
     // Runs one frame; answers false when the loop is stopped (or when called from
-    // inside a frame, which is refused).
+    // inside a frame or an input callback, which is refused: nodes in use there
+    // must not be collected).
     bool step(double dt);
     void stopLoop();
     void resumeLoop();
@@ -104,8 +105,8 @@ public:
 
     // Ends the running scene and drops every schedule, action, listener and
     // pending scene, then collects unowned nodes; the loop runs again and the
-    // geometry returns to the design size. For tests and shutdown; never from a
-    // node callback.
+    // geometry returns to the design size. For tests and shutdown; refused from
+    // inside a frame or an input callback.
     void reset();
 
 private:

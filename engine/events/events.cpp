@@ -8,6 +8,12 @@
 namespace eng {
 
 namespace {
+struct Dispatching {
+    int& depth;
+    explicit Dispatching(int& d) : depth(d) { ++depth; }
+    ~Dispatching() { --depth; }
+};
+
 // Scene graph in drawing order (children with z < 0, the node, the others).
 void drawOrder(Node* n, std::vector<Node*>& out) {
     const auto& kids = n->children();
@@ -80,6 +86,7 @@ void EventDispatcher::ordered(Node* root, std::vector<Node*>& out) const {
 }
 
 void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
+    Dispatching guard(dispatching_);
     if (active_.count(id)) return;   // a second began for a live touch
     Touch touch{id, location, location, location};
     std::vector<Node*> nodes;
@@ -124,6 +131,7 @@ void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 location) {
+    Dispatching guard(dispatching_);
     auto it = active_.find(id);
     if (it == active_.end()) return;
     it->second.touch.previous = it->second.touch.location;
@@ -148,6 +156,7 @@ void EventDispatcher::touchCancelled(int id) {
 }
 
 void EventDispatcher::endTouch(int id, Vec2 location, bool cancelled) {
+    Dispatching guard(dispatching_);
     auto it = active_.find(id);
     if (it == active_.end()) return;
     Active act = std::move(it->second);
@@ -172,6 +181,7 @@ bool EventDispatcher::isClaiming(int id, const TouchListener* listener) const {
 }
 
 bool EventDispatcher::takeTouch(int id, TouchListener* taker) {
+    Dispatching guard(dispatching_);
     if (!isClaiming(id, taker) || !taker->node_) return false;
     Node* top = taker->node_;
     auto& claimers = active_[id].claimers;
@@ -192,6 +202,7 @@ bool EventDispatcher::takeTouch(int id, TouchListener* taker) {
 }
 
 bool EventDispatcher::cancelTouch(int id, TouchListener* listener) {
+    Dispatching guard(dispatching_);
     if (!isClaiming(id, listener)) return false;
     auto it = active_.find(id);
     std::shared_ptr<TouchListener> keep;
@@ -208,6 +219,7 @@ bool EventDispatcher::cancelTouch(int id, TouchListener* listener) {
 }
 
 void EventDispatcher::keyPressed(Node* root, int code) {
+    Dispatching guard(dispatching_);
     std::vector<Node*> nodes;
     ordered(root, nodes);
     std::vector<std::pair<std::shared_ptr<KeyListener>, Node*>> offers;
@@ -221,6 +233,7 @@ void EventDispatcher::keyPressed(Node* root, int code) {
 }
 
 void EventDispatcher::keyReleased(Node* root, int code) {
+    Dispatching guard(dispatching_);
     std::vector<Node*> nodes;
     ordered(root, nodes);
     std::vector<std::pair<std::shared_ptr<KeyListener>, Node*>> offers;

@@ -131,6 +131,8 @@ public:
     // Whether this listener holds a claim on a touch in progress.
     bool isClaiming(int id, const TouchListener* listener) const;
     std::size_t activeTouchCount() const { return active_.size(); }
+    // True while a touch or key callback is running.
+    bool isDispatching() const { return dispatching_ > 0; }
 
     // Drops every listener and touch in progress (tests, shutdown).
     void clear();
@@ -146,6 +148,7 @@ private:
     std::vector<std::shared_ptr<TouchListener>> touch_;   // in order added
     std::vector<std::shared_ptr<KeyListener>> keys_;
     std::map<int, Active> active_;
+    int dispatching_ = 0;
 };
 
 }  // namespace eng

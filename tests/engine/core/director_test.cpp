@@ -173,6 +173,23 @@ TEST_F(DirectorTest, StepInsideAFrameIsRefused) {
     director().step(kFrame);
     EXPECT_FALSE(inner);
     EXPECT_EQ(director().frameCount(), before + 1);
+
+    // From a touch handler, whose node may just have been removed.
+    Node* n = box(scene, 0, 0, 10, 10);
+    auto l = TouchListener::make();
+    l->onBegan = [&](const Touch&) {
+        n->removeFromParent();
+        inner = director().step(kFrame);
+        director().reset();
+        n->setName("still valid");
+        return true;
+    };
+    director().events().addTouchListener(l, n);
+    inner = true;
+    director().touchBegan(1, {1, 1});
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(director().frameCount(), before + 1);
+    EXPECT_EQ(director().runningScene(), scene);
 }
 
 TEST_F(DirectorTest, BadTimeStepsCountAsZero) {
