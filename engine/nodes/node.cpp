@@ -208,18 +208,21 @@ Scene* Node::scene() const {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
-    // Keep the child alive through its onExit and clean-up.
+    // Keep the child alive through its onExit and clean-up, which still see it
+    // attached; a removal asked for from inside them is the same removal.
     Ref<Node> keep(child);
+    child->detaching_ = true;
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
+    child->detaching_ = false;
     child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this || child->detaching_) return;
     detachChild(child, cleanup);
 }
 
@@ -230,7 +233,7 @@ void Node::removeChildByTag(int tag, bool cleanup) { removeChild(childByTag(tag)
 void Node::removeAllChildren(bool cleanup) {
     std::vector<Ref<Node>> kids(children_.begin(), children_.end());
     for (auto& c : kids)
-        if (c->parent_ == this) detachChild(c.get(), cleanup);
+        if (c->parent_ == this && !c->detaching_) detachChild(c.get(), cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {

@@ -257,6 +257,7 @@ private:
 
     int refs_ = 0;
     bool inPool_ = false;
+    bool detaching_ = false;    // inside its own removal (onExit, clean-up)
 };
 
 // A counted handle; keeps a node (and its subtree) alive while it is held.

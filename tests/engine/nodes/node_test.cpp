@@ -136,6 +136,30 @@ TEST_F(NodeTest, EnterExitFollowTheRunningScene) {
                                              "destroyed c"}));
 }
 
+// A node whose exit hook removes it again (a screen tidying up) is removed once.
+class SelfRemoving : public Node {
+public:
+    void onExit() override {
+        removeFromParent();
+        ++exits;
+        Node::onExit();
+    }
+    int exits = 0;
+};
+
+TEST_F(NodeTest, RemovalAskedForDuringTheSameRemovalHappensOnce) {
+    Ref<SelfRemoving> n(create<SelfRemoving>());
+    scene->addChild(n.get());
+    scene->removeChild(n.get());
+    EXPECT_EQ(n->exits, 1);
+    EXPECT_EQ(n->parent(), nullptr);
+    EXPECT_EQ(n->referenceCount(), 1);
+    scene->addChild(n.get());
+    scene->removeAllChildren();
+    EXPECT_EQ(n->exits, 2);
+    EXPECT_EQ(scene->childCount(), 0u);
+}
+
 TEST_F(NodeTest, ANodeRemovedInItsOwnCallbackLivesUntilTheFrameEnds) {
     auto* p = create<Probe>(&log);
     p->setName("p");
