@@ -1,0 +1,58 @@
+// Card order and the small array helpers of the card rules.
+#include "cards/card_rules.h"
+
+#include <cstring>
+
+int CGame_Base::QUICK_CMPDATA(CCard a, CCard b) {
+    return (a.color == b.color && a.value == b.value) ? 0 : -1;
+}
+
+int CGame_Base::ZERO_CARDS(CCard* cards, int n) {
+    if (n <= 0) return 0;
+    if (cards == nullptr || n > MAX_DECK_CARDS) return -1;
+    for (int i = 0; i < n; ++i) {
+        cards[i].color = 0;
+        cards[i].value = 0;
+    }
+    return 0;
+}
+
+int CGame_Base::Card_nCopy(int n, CCard* dest, const CCard* src) {
+    if (n < 1 || n > MAX_DECK_CARDS || dest == nullptr || src == nullptr) return -1;
+    std::memmove(dest, src, sizeof(CCard) * static_cast<size_t>(n));
+    return 0;
+}
+
+int CGame_Base::SortBtoSIntArray(int* values, int n) {
+    if (values == nullptr) return 0;
+    for (int i = 0; i < n - 1; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            if (values[i] < values[j]) {
+                const int t = values[i];
+                values[i] = values[j];
+                values[j] = t;
+            }
+        }
+    }
+    return 0;
+}
+
+// Every list handed between the parts of the game is kept in this order, and
+// code that takes "the first card of a value" depends on the colours of equal
+// cards landing exactly where these exchanges put them. Do not replace it
+// with a library sort.
+int CGame_Base::SortCards(int n, CCard* cards, int w) {
+    if (n < 1 || n > MAX_DECK_CARDS || cards == nullptr) return -1;
+    for (int i = 0; i < n - 1; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            const int a = cards[i].value;
+            const int b = cards[j].value;
+            if (a > CV_BigJoker || (a == w && b <= CV_BigJoker) || (b < a && b != w)) {
+                const CCard t = cards[i];
+                cards[i] = cards[j];
+                cards[j] = t;
+            }
+        }
+    }
+    return 0;
+}
