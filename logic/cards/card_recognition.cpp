@@ -363,14 +363,6 @@ constexpr int kTryOrder[] = {
 
 // ---- Shared with the readings ----------------------------------------------
 
-int CGame_Base::TallyCards(int n, const CCard* cards, int w, int counts[18], int* wild) {
-    Tally t;
-    const bool ok = TallyOf(n, cards, w, &t);
-    for (int v = 0; v < kValues; ++v) counts[v] = t.cnt[v];
-    *wild = t.W;
-    return ok ? 0 : -1;
-}
-
 int CGame_Base::FindWingRun(const int counts[18], int wild, int w, int n, int* low, int* top,
                             int* spare) {
     return WingRun(counts, wild, EffectiveWild(w), n, low, top, spare) ? 0 : -1;

@@ -179,13 +179,10 @@ public:
 private:
     // ---- Shared by recognition and readings --------------------------------
 
-    // Per-value count of the natural cards (index 3..17, the rest 0) and the
-    // number of wild cards. -1 when n is outside 1..MAX_PLAY_CARDS, there is no
-    // array, or a card's value lies outside 3..17.
-    static int TallyCards(int n, const CCard* cards, int w, int counts[18], int* wild);
     // The run of a plane with single (or pair) wings held with wild cards, in
     // the order recognition tries them: 0 with its lowest and top value and
-    // whether three spare wild cards add one more triple, else -1.
+    // whether three spare wild cards add one more triple, else -1. counts:
+    // natural cards per value (index 3..17); wild: the number of wild cards.
     static int FindWingRun(const int counts[18], int wild, int w, int n,
                            int* low, int* top, int* spare);
     static int FindPairWingRun(const int counts[18], int wild, int w, int n,
