@@ -6,7 +6,7 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test test-asan test-tsan clean
+.PHONY: all deps configure build test test-asan test-tsan bench clean
 
 all: build
 
@@ -33,5 +33,11 @@ test-tsan: deps
 	  cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS); \
 	else echo "no threaded suites yet"; fi
 
+# Benchmarks in an optimised build without sanitizers.
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDDZ_TESTS=OFF -DDDZ_BENCH=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
+
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) build-bench
