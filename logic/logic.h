@@ -6,4 +6,5 @@
 #include "cards/card_rules.h"
 #include "record/player_record.h"
 #include "record/db_connection.h"
+#include "table/game.h"
 #include "session/ddz_project.h"

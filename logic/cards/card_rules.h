@@ -190,4 +190,49 @@ private:
 
 public:
     // ---- Play finders ------------------------------------------------------
+    //
+    // Which cards of a hand make a play of a given type and size whose value
+    // beats `value` (strictly greater; pass 0 to accept any play)? Each finder
+    // walks the hand in a fixed order of preference (natural groups of the
+    // exact size first, groups completed with wild cards next, larger groups
+    // broken up last) and copies the first qualifying set to `out`, main group
+    // first, then the attachment. 0 found, -1 not found; after -1 `out` may
+    // hold partly written cards.
+    //
+    // The hand: at most MAX_PLAY_CARDS real cards (values 3..17) in the card
+    // order with `wild`. A count outside 0..MAX_PLAY_CARDS, a missing array, a
+    // card outside 3..17, a hand smaller than the need or a need the finder
+    // does not take answers -1 with nothing written. `out` has room for
+    // MAX_PLAY_CARDS cards; no finder writes more than the need. A wild value
+    // outside 3..14 counts as 0 (no wild card).
+
+    // Sorts the hand in place with `wild` first (wild value above 0 and a type
+    // other than single and rocket), then asks the finder of the type. The
+    // type when found, else -1 (also for an unknown type).
+    static int Search_Cards_byType(int type, int count, CCard* hand, int need, CCard* out,
+                                   int value, int wild);
+
+    // `need` singles, true singles first, then cards of pairs and larger.
+    static int Search_Single(int count, const CCard* hand, int need, CCard* out, int value);
+    // `need` / 2 pairs (need 2 for a pair play; more for the wings of a plane).
+    static int Search_Double(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    static int Search_Three(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    static int Search_Three1(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    static int Search_Three2(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    // A straight of `need` cards (5..12).
+    static int Search_SingleS(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    // A pair straight of `need` cards (even, 6..20).
+    static int Search_DoubleS(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    // A plane of `need` cards (a multiple of 3, 6..18).
+    static int Search_ThreeS(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    // Planes with single wings (need 8, 12, 16) or pair wings (10, 15, 20).
+    static int Search_ThreeD(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    static int Search_ThreeTD(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    static int Search_FourD(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    static int Search_FourTD(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    static int Search_Bomb(int count, const CCard* hand, int need, CCard* out, int value, int wild);
+    // Both jokers; the value to beat is not consulted.
+    static int Search_KingBomb(int count, const CCard* hand, int need, CCard* out, int value);
+    // The highest bomb of the hand that beats `value`, left in `out`.
+    static int Search_MaxBomb(int count, const CCard* hand, int need, CCard* out, int value, int wild);
 };

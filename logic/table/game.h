@@ -1,0 +1,131 @@
+// The card table: the deck, the bottom cards, the three seats' hands, the play
+// lying on the table, the play mode, the round's wild value, the rules version
+// and the state of a scripted deal. The card rules and the player record are
+// its two bases; the session derives from it and owns the one instance.
+//
+// Every method of the table is declared in this one class, grouped by area:
+// they work on the same fields and call each other across areas.
+#pragma once
+
+#include <cstdint>
+
+#include "cards/card_rules.h"
+#include "record/player_record.h"
+#include "table/deal_texts.h"
+
+class PlayingCards;  // one seat's hand
+
+// Seat numbers; the next seat to play is (seat + 1) mod 3.
+enum SeatFlag : int {
+    SEAT_LEFT = 0,    // left computer
+    SEAT_CENTER = 1,  // the user
+    SEAT_RIGHT = 2,   // right computer
+};
+
+// The rules in force: classic (mode ids 1000..1999) or wild-card (8000..8999).
+enum ddzVersionType : int {
+    DDZ_VERSION_NORMAL = 1001,
+    DDZ_VERSION_LAIZI = 1002,
+};
+
+// The play mode before any choice.
+constexpr int kPlayModeNone = 5000;
+// Ints of the dormant contests' state, kept here and used only by the session.
+constexpr int kContestStateSize = 32;
+
+class CGame : public CGame_Base, public Manage_PlayUserInfo {
+public:
+    // The landlord is fixed (1), not yet (0) or nobody called (-1). The
+    // session implements it; the table itself never asks.
+    virtual int CheckisDecideLord() = 0;
+
+    // ---- Card table ----------------------------------------------------------
+
+    CGame();
+
+    // Writes the 54 cards of the deck in their fixed order: per value 3..15
+    // the colours 0..3, then the small and the big joker.
+    void ResetAllCards();
+    // The hand of seat 0, 1 or 2; null for any other seat.
+    PlayingCards* GetUserClassForFlags(int seat);
+    // The other farmer's hand: the seat that is neither `seat` nor the
+    // landlord. Null when `seat` is the landlord or either seat is not 0..2.
+    PlayingCards* GetOtherUserClassForFlags(int seat);
+    // The three hands and the bottom cards to the diagnostic log.
+    void TestDebugPrintCards();
+    // Clears the hint cursor value and the wild value; 0.
+    int NewGame();
+
+    // Play-mode predicates: 0 yes, -1 no. Without an argument they test
+    // m_GamePlayMode.
+    int CheckisCrarck();                     // an endgame level
+    static int CheckisCrarck1(int mode);     // 4010, 4020, ..., 4210
+    int CheckisGeague();                     // a league contest
+    static int CheckisGeague1(int mode);     // 3010, 3020, ..., 3090
+    static int CheckisBreaktoEnd(int mode);  // 2011..2069 but the multiples of 10
+    static int CheckisTSProccess(int mode);  // the break-to-end ids
+    static int CheckisWuXianFangBeiGame(int mode);   // unlimited doubling: 6001..6003
+    static int CheckisZhiYingDaJiangGame(int mode);  // prize contests: 7001..7008
+
+    // ---- Play legality -------------------------------------------------------
+
+    // The CardsType of the n cards when they may be played now against the
+    // play on the table, else -1. `forced` (a wild-card reading chosen by the
+    // user, or -1) counts only on a free lead. Sorts the caller's cards in
+    // place with the round's wild value.
+    int CheckCards(int n, CCard* cards, int forced);
+
+    // ---- Hints for the user --------------------------------------------------
+
+    // ---- Dealing -------------------------------------------------------------
+
+    // ---- Deal texts ----------------------------------------------------------
+
+    // ---- Scripted deals ------------------------------------------------------
+
+    // ---- Endgame levels ------------------------------------------------------
+
+    // ---- Computer players ----------------------------------------------------
+    //
+    // A move is answered as its CardsType, with its cards in `out` (room for
+    // MAX_PLAY_CARDS) and their number in `*count`; -1 is a pass, and then
+    // neither is to be read. No move changes a seat's cards.
+
+    // The move of `seat` against the table's type. Resets the hint cursors
+    // first, also when it then passes.
+    int AutoGetCards(int seat, int tableType, int* count, CCard* out);
+    // The computer players' special cases for the seat's hand; -1 none applies.
+    int AI_Patch(int* count, CCard* out, int seat);
+    // The normal move outside endgame levels.
+    int AutoGetNormalCards(int seat, int tableType, int* count, CCard* out);
+    // The answer to the play on the table, by the seat's role.
+    int AutoGetNormalCards_Gen(int seat, int tableType, int* count, CCard* out);
+
+    // ---- Fields --------------------------------------------------------------
+
+    CCard m_AllCards[MAX_DECK_CARDS];  // the deck; dealing reads it front to back
+    CCard m_LordCards[3];              // the bottom cards
+    PlayingCards* pLeftCards;          // seat 0; the hands belong to the session
+    PlayingCards* pCenterCards;        // seat 1, the user
+    PlayingCards* pRightCards;         // seat 2
+    int32_t m_nCurrentLord;            // landlord's seat, -1 none yet
+    int32_t m_nCurrentPlayer;          // seat to play, -1 none
+    int32_t m_currentPlayCardsType;    // CardsType on the table, -1 a free lead
+    int32_t m_currentPlayCardsCount;   // its card count
+    int32_t m_currentPlayCardsValue;   // its play value
+    int32_t m_GamePlayMode;            // current play mode id
+    int8_t m_TSDealsGiven;             // scripted deals given in the current quota window
+    TSMustWinCard m_TSMustWinCard;     // the one scripted-deal record
+    int8_t m_TSWhoLord;                // scripted computer's seat, -1 none
+    char* m_pTSOutCard;                // its current plan, inside m_TSMustWinCard; null none
+    int32_t m_PromptValue;             // hint cursor: value
+    int32_t m_PromptType;              // hint cursor: play type
+    int32_t m_ContestState[kContestStateSize];  // the session's dormant contests only
+    int32_t m_current_laiziValue;      // the round's wild value: 0 none, else 3..14
+    int32_t m_ddz_version_for_ddz;     // ddzVersionType of the rules in force
+
+protected:
+    // Not virtual: the table is only ever destroyed as the session that
+    // derives from it, never through a pointer to the table.
+    ~CGame();
+};
