@@ -1,0 +1,65 @@
+#include "widgets/button.h"
+
+namespace eng {
+
+Button* Button::create() { return eng::create<Button>(); }
+
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                       PictureSource source) {
+    Button* b = create();
+    if (b) b->loadPictures(normal, pressed, disabled, source);
+    return b;
+}
+
+void Button::loadPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          PictureSource source) {
+    normal_ = Picture::load(normal, source);
+    pressed_ = Picture::load(pressed, source);
+    disabled_ = Picture::load(disabled, source);
+    fitSize();
+}
+
+void Button::loadNormalPicture(const std::string& name, PictureSource source) {
+    normal_ = Picture::load(name, source);
+    fitSize();
+}
+
+void Button::loadPressedPicture(const std::string& name, PictureSource source) {
+    pressed_ = Picture::load(name, source);
+    fitSize();
+}
+
+void Button::loadDisabledPicture(const std::string& name, PictureSource source) {
+    disabled_ = Picture::load(name, source);
+    fitSize();
+}
+
+void Button::fitSize() {
+    const Picture* basis = !normal_.empty() ? &normal_ : !pressed_.empty() ? &pressed_ : &disabled_;
+    setContentSize(basis->empty() ? Size() : basis->size);
+}
+
+Button::Look Button::look() const {
+    if (!isBright() || !isEnabled()) return Look::Disabled;
+    return isHighlighted() ? Look::Pressed : Look::Normal;
+}
+
+const Picture& Button::shownPicture() const {
+    switch (look()) {
+        case Look::Disabled: return disabled_.empty() ? normal_ : disabled_;
+        case Look::Pressed: return pressed_.empty() ? normal_ : pressed_;
+        case Look::Normal: break;
+    }
+    return normal_;
+}
+
+void Button::draw(Canvas& canvas, const Affine& toWorld, uint8_t opacity) {
+    const Picture& p = shownPicture();
+    if (p.empty()) return;
+    ImageDraw d = p.draw(p.size, false, tintOf(color(), opacity));
+    Size content = contentSize();
+    d.dest.origin += Vec2((content.width - p.size.width) / 2, (content.height - p.size.height) / 2);
+    canvas.drawImage(toWorld, d);
+}
+
+}  // namespace eng
