@@ -100,6 +100,74 @@ public:
     int AutoGetNormalCards(int seat, int tableType, int* count, CCard* out);
     // The answer to the play on the table, by the seat's role.
     int AutoGetNormalCards_Gen(int seat, int tableType, int* count, CCard* out);
+    // 1 when the computer seat calls or grabs the landlord, 0 when it does not.
+    int DecisionGrabLord(int seat);
+
+    // Leading: the role rules in order, else the seat's lowest card.
+    int CardsPrompt(int* count, CCard* out, int seat);
+    // The family of the seat's lowest card that is not in a bomb (1 singles,
+    // 2 pairs, 6 pair straights, 5 straights, 13 planes, 3 triples, 10 only
+    // bombs, -1 none), or a farmer's guard code against a one-play landlord.
+    int CardsPrompt_type(int seat);
+    // A farmer's first combination (planes, pair straights, straights,
+    // triples, pairs, in that order) when the landlord's whole hand is one
+    // play of another type; -1 otherwise.
+    int CardsPrompt_type_patch1(int seat);
+    // A bomb of the seat stronger than `value` once the planned play in
+    // count/cards is set aside: 10 with the bomb in count/cards, else -1.
+    int CheckCardsInBomb(int* count, CCard* cards, int seat, int value);
+
+    // The rules below are asked by the dispatch above. Until each is built it
+    // answers -1 ("does not apply"), so a computer leads its lowest card and
+    // passes when following.
+
+    // Special cases, in the order AI_Patch asks them (AI_Patch10 is the
+    // landlord's hold, asked by the normal move; AI_Patch5 by nobody).
+    int AI_Patch1(int* count, CCard* out, int seat);
+    int AI_Patch2(int* count, CCard* out, int seat);
+    int AI_Patch3(int* count, CCard* out, int seat);
+    int AI_Patch4(int* count, CCard* out, int seat);
+    int AI_Patch5(int* count, CCard* out, int seat);
+    int AI_Patch6(int* count, CCard* out, int seat);
+    int AI_Patch7(int* count, CCard* out, int seat);
+    int AI_Patch8(int* count, CCard* out, int seat);
+    int AI_Patch9(int* count, CCard* out, int seat);
+    int AI_Patch10(int* count, CCard* out, int seat);
+    int AI_Patch11(int* count, CCard* out, int seat);
+    // The scripted computer's plan.
+    int AI_Patch_TSCard(int* count, CCard* out, int seat);
+
+    // The landlord's follow.
+    int AutoGetNormalCards_Gen_lord(int seat, int tableType, int* count, CCard* out);
+    int AutoGetNormalCards_Gen_lord_onecard(int seat, int tableType, int* count, CCard* out, int mode);
+    int AutoGetNormalCards_Gen_lord_Patch(int seat);
+    int AutoGetNormalCards_Gen_lord_follow_Pre(int seat, int tableType, int* count, CCard* out);
+    // The farmers' follows.
+    int AutoGetNormalCards_Gen_next(int seat, int tableType, int* count, CCard* out);
+    int AutoGetNormalCards_Gen_pre(int seat, int tableType, int* count, CCard* out);
+    int AutoGetNormalCards_Gen_next_onecard(int seat, int tableType, int* count, CCard* out);
+    int AutoGetNormalCards_Gen_pre_onecard(int seat, int tableType, int* count, CCard* out);
+    int AutoGetNormalCards_Gen_preand_next_showhandle(int seat, int tableType, int* count, CCard* out, int mode);
+    int AutoGetNormalCards_Gen_preand_next_patch(int seat, int tableType, int* count, CCard* out);
+    int AutoGetNormalCards_Gen_next_follow_partner(int seat, int tableType, int* count, CCard* out);
+    int AutoGetNormalCards_Gen_pre_follow_partner(int seat, int tableType, int* count, CCard* out);
+    // The farmers' follow by table type.
+    int AutoGetNormalCards_Gen_pre_Patch(int seat, int tableType, int* count, CCard* out);
+    int AutoGetNormalCards_Gen_next_Patch(int seat, int tableType, int* count, CCard* out);
+
+    // Leads by role.
+    int CardsPrompt_normal_next(int* count, CCard* out, int seat);
+    int CardsPrompt_normal_next_onecard(int* count, CCard* out, int seat);
+    int CardsPrompt_normal_pre(int* count, CCard* out, int seat);
+    int CardsPrompt_normal_pre_onecard(int* count, CCard* out, int seat);
+    int CardsPrompt_preand_next_Patch1(int* count, CCard* out, int seat, int value);
+    int CardsPrompt_loard(int* count, CCard* out, int seat);
+    int CardsPrompt_loard_onecard(int* count, CCard* out, int seat);
+    int CardsPrompt_loard_Patch1(int* count, CCard* out, int seat, int value);
+
+    // A computer's move in an endgame level. Until the level rules are built
+    // it is the special cases, then the normal lead or follow.
+    int AutoGetCarckCards(int seat, int tableType, int* count, CCard* out);
 
     // ---- Fields --------------------------------------------------------------
 
