@@ -28,6 +28,9 @@ constexpr std::size_t kDealPlan2TextSize = 80;   // the plan once the landlord
 constexpr int kDealTokenMax = 31;       // characters in one token or number field
 constexpr int kDealHandCardsMax = 20;   // cards of one hand text or one plan move
 constexpr int kDealBottomCardsMax = 3;  // cards of a bottom text
+// Room for the card pair text a letter text is converted into: 20 groups of
+// up to "(0,NN)" and a NUL fit with plenty to spare.
+constexpr std::size_t kDealPairTextSize = 256;
 
 // A card letter text and a play plan text are plain zero-terminated char
 // texts; these names say which form a char buffer holds.
@@ -49,3 +52,16 @@ struct TSMustWinCard {
     TSOutCardPlan plordOutcard[kDealPlanTextSize];    // while a farmer; also the opening plan
     TSOutCardPlan plordOutcard2[kDealPlan2TextSize];  // once the landlord
 };
+
+// The record is bytes only: no padding, one fixed size.
+static_assert(sizeof(TSMustWinCard) == 2 + 3 * kDealHandTextSize + kDealBottomTextSize +
+                                           kDealPlanTextSize + kDealPlan2TextSize,
+              "TSMustWinCard must stay a plain block of bytes");
+
+// Appends the first `count` card values to the zero-terminated letter text
+// `text` (room for `capacity` bytes, NUL included) as tokens: 17 "M,", 16 "N,",
+// 15 "2,", 14 "A,", 13 "K,", 12 "Q,", 11 "J,", other values as "%d,". Only
+// whole tokens are written and the text stays zero-terminated. 0 when every
+// value was written; -1 when a token did not fit (the tokens before it stay),
+// when the text is not terminated within its capacity, or for missing arrays.
+int CardNumtoString(const int8_t* values, int count, char* text, std::size_t capacity);

@@ -80,6 +80,66 @@ public:
     // ---- Dealing -------------------------------------------------------------
 
     // ---- Deal texts ----------------------------------------------------------
+    //
+    // Loaders of prepared deals into pLeftCards, pCenterCards, pRightCards and
+    // m_LordCards. Any text may be null: a null hand text leaves that hand
+    // with 0 cards, a null bottom text leaves m_LordCards as they are. After
+    // loading, equal cards are spread over the colours in a fixed order (left,
+    // user, right, bottom) and jokers get colour 4. The hands' counts are set;
+    // they are neither sorted nor analysed (callers run FlushCardsTable).
+    // A text that names more cards than its place holds (MAX_PLAY_CARDS for a
+    // hand, 3 for the bottom), holds a number field or token longer than
+    // kDealTokenMax characters, or is malformed is refused whole: that hand
+    // keeps 0 cards, the bottom cards stay as they were, and the answer is -1.
+    // 0 when every given text was loaded.
+
+    // Card pair texts: "(colour,value)" groups.
+    int TestPreserShuffleCards(const char* left, const char* center, const char* right,
+                               const char* bottom);
+    // Card letter texts ("3,4,K,M,"), every card loaded at colour 0 before the
+    // colours are spread.
+    int TestPreserShuffleCards2(const char* left, const char* center, const char* right,
+                                const char* bottom);
+    // Appends the colour-0 group of one letter token to the pair text `out`
+    // (room for outSize bytes): "K" gives "(0,13)", "10" gives "(0,10)". 0, or
+    // -1 with `out` unchanged when the token is null, empty or too long, or the
+    // group does not fit.
+    static int TestPreserShuffleCards3(char* out, const char* token,
+                                       std::size_t outSize = kDealPairTextSize);
+    // The value of one letter token: "M" 17, "N" 16, "2" 15, "A" 14, "K" 13,
+    // "Q" 12, "J" 11, else the decimal number (0 for no number, or null).
+    static int CardStringtoNum(const char* token);
+    // Deals a small fixed test layout through TestPreserShuffleCards2.
+    int TestDebugShuffleCards();
+
+    // Deal patterns. Each fills the scripted-deal record from scratch (every
+    // text written into the record's own arrays) and answers 0; -1 for a null
+    // record. The machine-wins patterns choose the scripted computer's seat
+    // (0 or 2), its 17 cards, the 3 bottom cards, a few fixed cards for the
+    // other seats and its two plans, and set checkbomb to 1. The weak-hand
+    // patterns fix a few weak cards for the user and hand strong ones to the
+    // computers; they leave whoLord and checkbomb at -1 and write no plan.
+    int GetMustWinCard_for_type1(TSMustWinCard* tse);
+    int GetMustWinCard_for_type2(TSMustWinCard* tse);
+    int GetMustWinCard_for_type3(TSMustWinCard* tse);
+    int GetMustWinCard_for_type4(TSMustWinCard* tse);
+    int GetMustWinCard_for_type6(TSMustWinCard* tse);
+    int GetMustWinCard_for_type7(TSMustWinCard* tse);
+    int GetNormalChaCards_for_type1(TSMustWinCard* tse);
+    int GetNormalChaCards_for_type2(TSMustWinCard* tse);
+    int GetNormalChaCards_for_type3(TSMustWinCard* tse);
+    // Wild-card rules: each also sets m_current_laiziValue (3..14). All but
+    // type 6 and 7 draw it with GetRandLaiziCardValue, which needs the
+    // wild-card rules in force and the deck in its reset order; without a
+    // usable draw they answer -1 with an empty record.
+    int GetLaiziMustWinCard_for_type1(TSMustWinCard* tse);
+    int GetLaiziMustWinCard_for_type2(TSMustWinCard* tse);
+    int GetLaiziMustWinCard_for_type3(TSMustWinCard* tse);
+    int GetLaiziMustWinCard_for_type4(TSMustWinCard* tse);
+    int GetLaiziMustWinCard_for_type5(TSMustWinCard* tse);
+    int GetLaiziMustWinCard_for_type6(TSMustWinCard* tse);
+    int GetLaiziMustWinCard_for_type7(TSMustWinCard* tse);
+
 
     // ---- Scripted deals ------------------------------------------------------
 
