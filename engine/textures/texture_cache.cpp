@@ -24,12 +24,19 @@ Color4 Texture::pixel(int x, int y) const {
 }
 
 std::shared_ptr<Texture> decodePictureFile(const std::string& path) {
-    // The image library loads its codecs on first use; do that exactly once,
-    // whichever thread comes first.
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-
     if (path.empty()) return nullptr;
+    // One decode at a time: SDL keeps shared pixel-format and error state
+    // behind locks of its own that the thread checker cannot see, so the worker
+    // and a synchronous load on the main thread take turns here instead. The
+    // codecs are loaded on first use, once.
+    static std::mutex decoding;
+    std::lock_guard<std::mutex> lock(decoding);
+    static bool codecs = false;
+    if (!codecs) {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        codecs = true;
+    }
+
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -93,10 +100,9 @@ struct TextureCache::Impl {
                                         done = std::move(job.done)]() mutable {
                 TextureCache::instance().finishAsync(key, std::move(decoded), done);
             });
-            // The image library keeps its error text per thread; drop it now, as
-            // a thread SDL did not start never gets it freed otherwise.
-            SDL_TLSCleanup();
         }
+        // The image library keeps its error text per thread; a thread that SDL
+        // did not start never gets it freed otherwise.
         SDL_TLSCleanup();
     }
 
@@ -134,7 +140,7 @@ TexturePtr TextureCache::load(const std::string& name) {
     }
     std::shared_ptr<Texture> decoded = decodePictureFile(path);
     if (!decoded) {
-        logf(LogPriority::Debug, "texture", "picture '%s' cannot be decoded: %s", name.c_str(), IMG_GetError());
+        logf(LogPriority::Debug, "texture", "picture '%s' cannot be decoded", name.c_str());
         return nullptr;
     }
     decoded->key = name;
