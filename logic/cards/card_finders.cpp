@@ -69,89 +69,204 @@ struct WildPool {
     int Left() const { return n - used; }
 };
 
+// The first `k` cards of value v in hand order, appended to out.
+int TakeValue(int count, const CCard* hand, int v, int k, CCard* out, int taken) {
+    for (int i = 0; i < count && k > 0; ++i) {
+        if (hand[i].value == v) {
+            out[taken++] = hand[i];
+            --k;
+        }
+    }
+    return taken;
+}
+
+// A run of `runLen` consecutive values from `start` with `width` cards each,
+// completed with wild cards: every value not held, or of the wild value, costs
+// `width` wild cards, a value held fewer than `width` times the difference. A
+// run stopped by the ace with at least two values in it is filled below its
+// start with wild cards. Writes the held cards of each value (the first ones)
+// and then the wild cards to out; the number of cards, or -1 when the start
+// does not make such a run.
+int WildRun(int count, const CCard* hand, const int cnt[kValues], const WildPool& wilds, int w,
+            int start, int width, int runLen, CCard* out) {
+    if (start < CV_Min || start > CV_A || start == w || cnt[start] == 0) return -1;
+    int cost = 0;
+    int run = 0;
+    int lastHeld = start;
+    bool ok = false;
+    for (int v = start; v <= CV_A; ++v) {
+        const bool natural = v != w && cnt[v] > 0;
+        cost += natural ? (cnt[v] >= width ? 0 : width - cnt[v]) : width;
+        ++run;
+        if (natural) lastHeld = v;
+        if (cost > wilds.n) return -1;
+        if (run == runLen) {
+            ok = true;
+            break;
+        }
+        if (v == CV_A) {
+            // The run cannot climb past the ace: the rest goes below its
+            // start, which takes at least two values already in the run.
+            if (run >= 2) {
+                cost += width * (runLen - run);
+                ok = cost <= wilds.n;
+            }
+            break;
+        }
+    }
+    if (!ok) return -1;
+    int taken = 0;
+    for (int v = start; v <= lastHeld; ++v) {
+        if (v != w) taken = TakeValue(count, hand, v, width, out, taken);
+    }
+    for (int k = 0; k < cost; ++k) out[taken++] = hand[wilds.idx[k]];
+    return taken;
+}
+
 // Consecutive groups of `width` cards per value (straight 1, pair straight 2,
-// plane 3), `runLen` values long, beating `value`. The natural search takes
-// the lowest run every value of which is held `width` times (a wild card
-// counting at its own value); the wild search starts at each held natural
-// value, fills the holes upward with wild cards and, when the ace stops the
-// run early, fills the missing length below it.
+// plane 3), `runLen` values long, beating `value`: first the lowest natural
+// run every value of which is held `width` times (a wild card counting at its
+// own value), then runs completed with wild cards from each held start.
 int SearchChain(int type, int width, int count, const CCard* hand, int runLen, CCard* out,
                 int value, int w) {
     const int need = width * runLen;
     int cnt[kValues];
     CountValues(count, hand, CV_BigJoker, cnt);
 
-    // Natural runs.
     for (int start = CV_Min; start + runLen - 1 <= CV_A; ++start) {
         bool held = true;
         for (int v = start; v < start + runLen && held; ++v) held = cnt[v] >= width;
         if (!held) continue;
         int taken = 0;
-        for (int v = start; v < start + runLen; ++v) {
-            int got = 0;
-            for (int i = 0; i < count && got < width; ++i) {
-                if (hand[i].value == v) {
-                    out[taken++] = hand[i];
-                    ++got;
-                }
-            }
-        }
+        for (int v = start; v < start + runLen; ++v) taken = TakeValue(count, hand, v, width, out, taken);
         if (Qualifies(type, need, out, value, w)) return 0;
     }
 
     const WildPool wilds(count, hand, w);
     if (wilds.n == 0) return -1;
-
-    // Runs completed with wild cards.
     for (int start = CV_Min; start <= CV_A; ++start) {
-        if (start == w || cnt[start] == 0) continue;
-        int cost = 0;
-        int run = 0;
-        int lastHeld = start;
-        bool ok = false;
-        for (int v = start; v <= CV_A; ++v) {
-            const bool natural = v != w && cnt[v] > 0;
-            cost += natural ? (cnt[v] >= width ? 0 : width - cnt[v]) : width;
-            ++run;
-            if (natural) lastHeld = v;
-            if (cost > wilds.n) break;
-            if (run == runLen) {
-                ok = true;
-                break;
-            }
-            if (v == CV_A) {
-                // The run cannot climb past the ace: the rest goes below its
-                // start, which takes at least two values already held in it.
-                if (run >= 2) {
-                    cost += width * (runLen - run);
-                    ok = cost <= wilds.n;
-                }
-                break;
-            }
-        }
-        if (!ok) continue;
-        int taken = 0;
-        for (int v = start; v <= lastHeld; ++v) {
-            if (v == w) continue;
-            int got = 0;
-            for (int i = 0; i < count && got < width; ++i) {
-                if (hand[i].value == v) {
-                    out[taken++] = hand[i];
-                    ++got;
-                }
-            }
-        }
-        for (int k = 0; k < cost; ++k) out[taken++] = hand[wilds.idx[k]];
+        const int taken = WildRun(count, hand, cnt, wilds, w, start, width, runLen, out);
         if (taken == need && Qualifies(type, need, out, value, w)) return 0;
     }
     return -1;
+}
+
+// The hand without the cards at the marked positions, in hand order.
+int RestByWalk(int count, const CCard* hand, const bool taken[MAX_PLAY_CARDS], CCard* rest) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!taken[i]) rest[n++] = hand[i];
+    }
+    return n;
+}
+
+// The same rest through a working copy: the taken cards marked, the copy put
+// in the card order with the wild value (the marks go last) and cut.
+int RestBySort(int count, const CCard* hand, const bool taken[MAX_PLAY_CARDS], int w, CCard* rest) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        rest[i] = hand[i];
+        if (taken[i]) {
+            rest[i].value = CV_MarkScratch;
+        } else {
+            ++n;
+        }
+    }
+    if (count > 0) CGame_Base::SortCards(count, rest, w);
+    return n;
+}
+
+// Marks which hand positions hold the cards of `group` (each position used once).
+void MarkTaken(int count, const CCard* hand, const CCard* group, int n, bool taken[MAX_PLAY_CARDS]) {
+    for (int i = 0; i < count; ++i) taken[i] = false;
+    for (int g = 0; g < n; ++g) {
+        for (int i = 0; i < count; ++i) {
+            if (!taken[i] && hand[i].value == group[g].value && hand[i].color == group[g].color) {
+                taken[i] = true;
+                break;
+            }
+        }
+    }
+}
+
+enum AttachResult { kAttached = 1, kNoAttachment = 0, kWouldNotStand = -1 };
+
+// Round-robin singles: one card of each value in turn, so no value piles up
+// in the wings (three equal wings would be a triple of their own).
+int SpreadSingles(int count, const CCard* rest, int want, CCard* out) {
+    bool used[MAX_PLAY_CARDS] = {};
+    int taken = 0;
+    for (int round = 0; round < 4 && taken < want; ++round) {
+        int lastValue = -1;
+        for (int i = 0; i < count && taken < want; ++i) {
+            if (used[i] || rest[i].value == lastValue) continue;
+            // The round-th card of its value: skip the ones taken in earlier rounds.
+            used[i] = true;
+            out[taken++] = rest[i];
+            lastValue = rest[i].value;
+        }
+    }
+    return taken == want ? 0 : -1;
+}
+
+// The attachment of a triple, a four or a plane body (`main`, its `mainN`
+// cards already in out): `want` cards from the rest, singles or pairs, by the
+// single and pair finders with value 0. When the cards they choose would make
+// a play the rules do not recognise as `type` or value above `value` (a
+// single of the triple's own value or a wild single turn a triple into a
+// bomb, both jokers are no wings, wings of a triple below a plane lower its
+// value), a cleaned rest is tried: no wild cards, no card of the body's
+// values, at most one joker; and for singles a spread choice.
+AttachResult Attach(int type, CCard* out, int mainN, const CCard* rest, int restN, int want,
+                    bool pairs, int value, int w) {
+    CCard* wings = out + mainN;
+    const int total = mainN + want;
+    const int r = pairs ? CGame_Base::Search_Double(restN, rest, want, wings, 0, w)
+                        : CGame_Base::Search_Single(restN, rest, want, wings, 0);
+    if (r != 0) return kNoAttachment;
+    if (Qualifies(type, total, out, value, w)) return kAttached;
+
+    bool bodyValue[kValues] = {};
+    for (int i = 0; i < mainN; ++i) {
+        if (out[i].value < kValues && out[i].value != w) bodyValue[out[i].value] = true;
+    }
+    bool bothJokers = false;
+    {
+        bool small = false, big = false;
+        for (int i = 0; i < restN; ++i) {
+            small = small || rest[i].value == CV_SmallJoker;
+            big = big || rest[i].value == CV_BigJoker;
+        }
+        bothJokers = small && big;
+    }
+    CCard clean[MAX_PLAY_CARDS];
+    int cleanN = 0;
+    for (int i = 0; i < restN; ++i) {
+        const int v = rest[i].value;
+        if ((w > 0 && v == w) || bodyValue[v] || (bothJokers && v == CV_BigJoker)) continue;
+        clean[cleanN++] = rest[i];
+    }
+    if (cleanN >= want) {
+        const int c = pairs ? CGame_Base::Search_Double(cleanN, clean, want, wings, 0, w)
+                            : CGame_Base::Search_Single(cleanN, clean, want, wings, 0);
+        if (c == 0 && Qualifies(type, total, out, value, w)) return kAttached;
+        if (!pairs && SpreadSingles(cleanN, clean, want, wings) == 0 &&
+            Qualifies(type, total, out, value, w)) {
+            return kAttached;
+        }
+    }
+    if (!pairs && SpreadSingles(restN, rest, want, wings) == 0 && Qualifies(type, total, out, value, w)) {
+        return kAttached;
+    }
+    return kWouldNotStand;
 }
 
 }  // namespace
 
 int CGame_Base::Search_Cards_byType(int type, int count, CCard* hand, int need, CCard* out,
                                     int value, int wild) {
-    if (!UsableHand(count, hand, out)) return CT_Invalid;
+    if (!UsableHand(count, hand, out) || need < 1 || need > count) return CT_Invalid;
+    if (type < CT_Single || type > CT_FourTD) return CT_Invalid;
     const int w = EffectiveWild(wild);
     if (w > 0 && type != CT_Single && type != CT_KingBomb && count > 0) SortCards(count, hand, w);
     int r = -1;
@@ -210,6 +325,201 @@ int CGame_Base::Search_DoubleS(int count, const CCard* hand, int need, CCard* ou
     return SearchChain(CT_DoubleS, 2, count, hand, need / 2, out, value, EffectiveWild(wild));
 }
 
+
+// ---- Pairs -----------------------------------------------------------------
+
+int CGame_Base::Search_Double(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
+    if (!UsableHand(count, hand, out) || need < 2 || need > MAX_PLAY_CARDS || need % 2 != 0 ||
+        need > count) {
+        return -1;
+    }
+    const int w = EffectiveWild(wild);
+    int cnt[kValues];
+    CountValues(count, hand, CV_Two, cnt);  // jokers never pair
+    WildPool wilds(count, hand, w);
+    bool used[MAX_PLAY_CARDS] = {};
+    int taken = 0;
+
+    auto done = [&]() {
+        return taken == need;
+    };
+    auto finish = [&]() {
+        return (need == 2 && !Qualifies(CT_Double, 2, out, value, w)) ? -1 : 0;
+    };
+    auto takeOf = [&](int v, int k) {
+        for (int i = 0; i < count && k > 0; ++i) {
+            if (!used[i] && hand[i].value == v) {
+                used[i] = true;
+                out[taken++] = hand[i];
+                --k;
+            }
+        }
+    };
+    auto takeWild = [&]() {
+        const int i = wilds.idx[wilds.used++];
+        used[i] = true;
+        out[taken++] = hand[i];
+    };
+    auto beats = [&](int v) { return 2 * v + 1000 > value; };
+
+    // Natural pairs.
+    for (int v = 0; v <= CV_Two && !done(); ++v) {
+        if (cnt[v] == 2 && v != w && beats(v)) takeOf(v, 2);
+    }
+    if (done()) return finish();
+    // A lone card and a wild card. Four wild cards stay a bomb here.
+    if (wilds.n >= 1 && wilds.n <= 3) {
+        for (int v = 0; v <= CV_Two && !done() && wilds.Left() > 0; ++v) {
+            if (cnt[v] == 1 && v != w && beats(v)) {
+                takeOf(v, 1);
+                takeWild();
+            }
+        }
+        if (done()) return finish();
+    }
+    // Two cards of a triple.
+    for (int v = 0; v <= CV_Two && !done(); ++v) {
+        if (cnt[v] == 3 && v != w && beats(v)) takeOf(v, 2);
+    }
+    if (done()) return finish();
+    // Two wild cards.
+    if ((wilds.Left() == 2 || wilds.Left() == 3) && w > 0 && beats(w)) {
+        takeWild();
+        takeWild();
+        if (done()) return finish();
+    }
+    // One pair from each four.
+    for (int v = 0; v <= CV_Two && !done(); ++v) {
+        if (cnt[v] == 4 && v != w && beats(v)) takeOf(v, 2);
+    }
+    if (done()) return finish();
+    if (wilds.n == 4 && wilds.used == 0) {
+        // Beside four wild cards a lone 2 is worth a wild card: the pair of
+        // 2s is the highest pair there is. It beats on its own value.
+        if (need == 2 && taken == 0 && cnt[CV_Two] == 1 && beats(CV_Two)) {
+            takeOf(CV_Two, 1);
+            takeWild();
+            return finish();
+        }
+        if (beats(w) && need - taken >= 2) {
+            takeWild();
+            takeWild();
+            if (done()) return finish();
+        }
+    }
+    return -1;
+}
+
+// ---- Triples ---------------------------------------------------------------
+
+namespace {
+
+// Offers the triples of a hand to `tryIt` in the order of preference: a value
+// held exactly three times, a pair and a wild card, a card and two wild cards,
+// three wild cards (when exactly three are held), three of a four, three of
+// four wild cards. `band` values the triple (3v + band must beat `value`).
+// With `skipWildValue` the natural triple and four steps pass over the wild
+// value. tryIt answers 1 to accept (the finder succeeds), 0 to go on, -1 to
+// stop with a failure.
+template <class Try>
+int ForEachTriple(int count, const CCard* hand, int w, int band, bool skipWildValue, int value,
+                  Try&& tryIt) {
+    int cnt[kValues];
+    CountValues(count, hand, CV_BigJoker, cnt);
+    const WildPool wilds(count, hand, w);
+    const int W = wilds.n;
+    auto beats = [&](int v) { return 3 * v + band > value; };
+    CCard t[3];
+    auto offer = [&]() { return tryIt(t); };
+    auto natural = [&](int v, int k) {
+        int n = 0;
+        for (int i = 0; i < count && n < k; ++i) {
+            if (hand[i].value == v) t[n++] = hand[i];
+        }
+        return n;
+    };
+
+    for (int v = 0; v <= CV_BigJoker; ++v) {
+        if (cnt[v] != 3 || (skipWildValue && w > 0 && v == w) || !beats(v)) continue;
+        natural(v, 3);
+        if (const int r = offer()) return r;
+    }
+    if (W > 0) {
+        for (int v = 0; v <= CV_Two; ++v) {
+            if (cnt[v] != 2 || v == w || !beats(v)) continue;
+            natural(v, 2);
+            t[2] = hand[wilds.idx[0]];
+            if (const int r = offer()) return r;
+        }
+    }
+    if (W > 1) {
+        for (int v = 0; v <= CV_Two; ++v) {
+            if (cnt[v] != 1 || v == w || !beats(v)) continue;
+            natural(v, 1);
+            t[1] = hand[wilds.idx[0]];
+            t[2] = hand[wilds.idx[1]];
+            if (const int r = offer()) return r;
+        }
+    }
+    if (W == 3 && beats(w)) {
+        for (int k = 0; k < 3; ++k) t[k] = hand[wilds.idx[k]];
+        if (const int r = offer()) return r;
+    }
+    for (int v = 0; v <= CV_BigJoker; ++v) {
+        if (cnt[v] != 4 || (skipWildValue && w > 0 && v == w) || !beats(v)) continue;
+        natural(v, 3);
+        if (const int r = offer()) return r;
+    }
+    if (W == 4 && beats(w)) {
+        for (int k = 0; k < 3; ++k) t[k] = hand[wilds.idx[k]];
+        if (const int r = offer()) return r;
+    }
+    return -1;
+}
+
+// A triple with its attachment: one single (type 4) or one pair (type 12),
+// chosen from the rest of the hand after the triple.
+int SearchTripleWith(int type, int count, const CCard* hand, CCard* out, int value, int w) {
+    const bool pair = type == CT_Three2;
+    const int band = pair ? 3500 : 3000;
+    return ForEachTriple(count, hand, w, band, false, value, [&](const CCard* t) {
+        for (int k = 0; k < 3; ++k) out[k] = t[k];
+        bool taken[MAX_PLAY_CARDS];
+        MarkTaken(count, hand, t, 3, taken);
+        CCard rest[MAX_PLAY_CARDS];
+        const int restN = RestBySort(count, hand, taken, w, rest);
+        const AttachResult a = Attach(type, out, 3, rest, restN, pair ? 2 : 1, pair, value, w);
+        // No attachment left at all: the finder gives up rather than break
+        // up another group. An attachment that would not stand (it makes a
+        // bomb of the triple, say) only rules out this triple.
+        if (a == kAttached) return 1;
+        return a == kNoAttachment ? -1 : 0;
+    }) == 1 ? 0 : -1;
+}
+
+}  // namespace
+
+int CGame_Base::Search_Three(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
+    if (!UsableHand(count, hand, out) || need != 3 || need > count) return -1;
+    const int w = EffectiveWild(wild);
+    return ForEachTriple(count, hand, w, 2000, true, value, [&](const CCard* t) {
+        for (int k = 0; k < 3; ++k) out[k] = t[k];
+        return Qualifies(CT_Three, 3, out, value, w) ? 1 : 0;
+    }) == 1 ? 0 : -1;
+}
+
+int CGame_Base::Search_Three1(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
+    if (!UsableHand(count, hand, out) || need != 4 || need > count) return -1;
+    return SearchTripleWith(CT_Three1, count, hand, out, value, EffectiveWild(wild));
+}
+
+int CGame_Base::Search_Three2(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
+    if (!UsableHand(count, hand, out) || need != 5 || need > count) return -1;
+    return SearchTripleWith(CT_Three2, count, hand, out, value, EffectiveWild(wild));
+}
+
+// ---- Planes ----------------------------------------------------------------
+
 int CGame_Base::Search_ThreeS(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
     if (!UsableHand(count, hand, out) || need < 6 || need > 18 || need % 3 != 0 || need > count) {
         return -1;
@@ -217,15 +527,194 @@ int CGame_Base::Search_ThreeS(int count, const CCard* hand, int need, CCard* out
     return SearchChain(CT_ThreeS, 3, count, hand, need / 3, out, value, EffectiveWild(wild));
 }
 
-// Not yet built: these answer "not found" for now.
-int CGame_Base::Search_Double(int, const CCard*, int, CCard*, int, int) { return -1; }
-int CGame_Base::Search_Three(int, const CCard*, int, CCard*, int, int) { return -1; }
-int CGame_Base::Search_Three1(int, const CCard*, int, CCard*, int, int) { return -1; }
-int CGame_Base::Search_Three2(int, const CCard*, int, CCard*, int, int) { return -1; }
-int CGame_Base::Search_ThreeD(int, const CCard*, int, CCard*, int, int) { return -1; }
-int CGame_Base::Search_ThreeTD(int, const CCard*, int, CCard*, int, int) { return -1; }
-int CGame_Base::Search_FourD(int, const CCard*, int, CCard*, int, int) { return -1; }
-int CGame_Base::Search_FourTD(int, const CCard*, int, CCard*, int, int) { return -1; }
-int CGame_Base::Search_Bomb(int, const CCard*, int, CCard*, int, int) { return -1; }
-int CGame_Base::Search_KingBomb(int, const CCard*, int, CCard*, int) { return -1; }
-int CGame_Base::Search_MaxBomb(int, const CCard*, int, CCard*, int, int) { return -1; }
+namespace {
+
+// The sizes a plane with wings comes in: triples in the body and wing cards.
+// A need of 20 is read as four triples with four pairs.
+bool WingShape(int need, int* triples, int* wingCards, bool* pairWings) {
+    switch (need) {
+        case 8: *triples = 2; *wingCards = 2; *pairWings = false; return true;
+        case 12: *triples = 3; *wingCards = 3; *pairWings = false; return true;
+        case 16: *triples = 4; *wingCards = 4; *pairWings = false; return true;
+        case 10: *triples = 2; *wingCards = 4; *pairWings = true; return true;
+        case 15: *triples = 3; *wingCards = 6; *pairWings = true; return true;
+        case 20: *triples = 4; *wingCards = 8; *pairWings = true; return true;
+        default: return false;
+    }
+}
+
+int SearchWinged(int type, int count, const CCard* hand, int need, CCard* out, int value, int w) {
+    int triples = 0, wingCards = 0;
+    bool pairWings = false;
+    if (!WingShape(need, &triples, &wingCards, &pairWings)) return -1;
+    const int body = 3 * triples;
+    int cnt[kValues];
+    CountValues(count, hand, CV_BigJoker, cnt);
+    bool taken[MAX_PLAY_CARDS];
+    CCard rest[MAX_PLAY_CARDS];
+
+    // Natural bodies, lowest first. The first one that beats keeps the
+    // finder: when the rest holds no wings for it, nothing else is tried.
+    bool naturalBeat = false;
+    for (int start = CV_Min; start + triples - 1 <= CV_A; ++start) {
+        bool held = true;
+        for (int v = start; v < start + triples && held; ++v) held = cnt[v] >= 3;
+        if (!held || CGame_Base::CarculateCardsValue2(type, 3, start) <= value) continue;
+        naturalBeat = true;
+        int n = 0;
+        for (int v = start; v < start + triples; ++v) n = TakeValue(count, hand, v, 3, out, n);
+        MarkTaken(count, hand, out, body, taken);
+        const int restN = RestByWalk(count, hand, taken, rest);
+        const AttachResult a = Attach(type, out, body, rest, restN, wingCards, pairWings, value, w);
+        if (a == kAttached) return 0;
+        if (a == kNoAttachment) return -1;
+        // Wings that would not stand rule out this body only.
+    }
+    (void)naturalBeat;
+
+    const WildPool wilds(count, hand, w);
+    if (wilds.n == 0) return -1;
+    const bool wingPairs = type == CT_ThreeTD;
+    for (int start = CV_Min; start <= CV_A; ++start) {
+        const int n = WildRun(count, hand, cnt, wilds, w, start, 3, triples, out);
+        if (n != body) continue;
+        MarkTaken(count, hand, out, body, taken);
+        const int restN = RestBySort(count, hand, taken, w, rest);
+        if (restN < need - body) continue;
+        if (Attach(type, out, body, rest, restN, need - body, wingPairs, value, w) == kAttached) return 0;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int CGame_Base::Search_ThreeD(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
+    if (!UsableHand(count, hand, out) || need > count) return -1;
+    return SearchWinged(CT_ThreeD, count, hand, need, out, value, EffectiveWild(wild));
+}
+
+int CGame_Base::Search_ThreeTD(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
+    if (!UsableHand(count, hand, out) || need > count) return -1;
+    return SearchWinged(CT_ThreeTD, count, hand, need, out, value, EffectiveWild(wild));
+}
+
+// ---- Fours and bombs -------------------------------------------------------
+
+namespace {
+
+// Offers the fours of a hand to `tryIt`: four equal cards standing together
+// (with `naturalSkipsWild` not of the wild value), then a value held three,
+// two or one times completed with the first wild cards. `natural(v)` and
+// `completed(v)` value a four of v. tryIt answers 1 accept, 0 go on, -1 stop.
+template <class Natural, class Completed, class Try>
+int ForEachFour(int count, const CCard* hand, int w, bool naturalSkipsWild, int value,
+                Natural&& natural, Completed&& completed, Try&& tryIt) {
+    int cnt[kValues];
+    CountValues(count, hand, CV_Two, cnt);  // jokers never make a four
+    const WildPool wilds(count, hand, w);
+    CCard f[4];
+
+    for (int i = 0; i + 3 < count; ++i) {
+        const int v = hand[i].value;
+        if (v > CV_Two || hand[i + 1].value != v || hand[i + 2].value != v || hand[i + 3].value != v) continue;
+        if ((naturalSkipsWild && w > 0 && v == w) || natural(v) <= value) continue;
+        for (int k = 0; k < 4; ++k) f[k] = hand[i + k];
+        if (const int r = tryIt(f)) return r;
+        i += 3;
+    }
+    if (wilds.n == 0) return -1;
+    for (int k = 3; k >= 1 && k + wilds.n >= 4; --k) {
+        bool tried[kValues] = {};
+        for (int i = 0; i + 1 < count; ++i) {
+            const int v = hand[i].value;
+            if (v > CV_Two || v == w || tried[v] || cnt[v] != k || completed(v) <= value) continue;
+            tried[v] = true;
+            int n = 0;
+            for (int j = 0; j < count && n < k; ++j) {
+                if (hand[j].value == v) f[n++] = hand[j];
+            }
+            for (int j = 0; n < 4; ++j) f[n++] = hand[wilds.idx[j]];
+            if (const int r = tryIt(f)) return r;
+        }
+    }
+    return -1;
+}
+
+int SearchFourWith(int type, int count, const CCard* hand, CCard* out, int value, int w) {
+    const bool pairs = type == CT_FourTD;
+    const int band = pairs ? 8500 : 8000;
+    auto val = [&](int v) { return 4 * v + band; };
+    return ForEachFour(count, hand, w, false, value, val, val, [&](const CCard* f) {
+        for (int k = 0; k < 4; ++k) out[k] = f[k];
+        bool taken[MAX_PLAY_CARDS];
+        MarkTaken(count, hand, f, 4, taken);
+        CCard rest[MAX_PLAY_CARDS];
+        const int restN = RestByWalk(count, hand, taken, rest);
+        const AttachResult a = Attach(type, out, 4, rest, restN, pairs ? 4 : 2, pairs, value, w);
+        if (a == kAttached) return 1;
+        return a == kNoAttachment ? -1 : 0;
+    }) == 1 ? 0 : -1;
+}
+
+}  // namespace
+
+int CGame_Base::Search_FourD(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
+    if (!UsableHand(count, hand, out) || need != 6 || need > count) return -1;
+    return SearchFourWith(CT_FourD, count, hand, out, value, EffectiveWild(wild));
+}
+
+int CGame_Base::Search_FourTD(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
+    if (!UsableHand(count, hand, out) || need != 8 || need > count) return -1;
+    return SearchFourWith(CT_FourTD, count, hand, out, value, EffectiveWild(wild));
+}
+
+int CGame_Base::Search_Bomb(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
+    if (!UsableHand(count, hand, out) || need != 4 || need > count) return -1;
+    const int w = EffectiveWild(wild);
+    auto accept = [&](const CCard* f) {
+        for (int k = 0; k < 4; ++k) out[k] = f[k];
+        return Qualifies(CT_Bomb, 4, out, value, w) ? 1 : 0;
+    };
+    // A four of the wild value is four wild cards: the strongest bomb, kept
+    // for the last step.
+    const int r = ForEachFour(
+        count, hand, w, true, value, [](int v) { return 4 * v + 9200; },
+        [](int v) { return 4 * v + 9000; }, accept);
+    if (r == 1) return 0;
+    const WildPool wilds(count, hand, w);
+    if (wilds.n == 4 && 4 * w + 9500 > value) {
+        CCard f[4];
+        for (int k = 0; k < 4; ++k) f[k] = hand[wilds.idx[k]];
+        if (accept(f) == 1) return 0;
+    }
+    return -1;
+}
+
+int CGame_Base::Search_KingBomb(int count, const CCard* hand, int need, CCard* out, int /*value*/) {
+    if (!UsableHand(count, hand, out) || need != 2 || need > count) return -1;
+    int taken = 0;
+    CCard pick[2];
+    for (int i = 0; i < count && taken < 2; ++i) {
+        if (hand[i].value == CV_SmallJoker || hand[i].value == CV_BigJoker) pick[taken++] = hand[i];
+    }
+    // The rocket beats every play: only its make-up is checked.
+    if (taken != 2 || !Qualifies(CT_KingBomb, 2, pick, -1, 0)) return -1;
+    out[0] = pick[0];
+    out[1] = pick[1];
+    return 0;
+}
+
+int CGame_Base::Search_MaxBomb(int count, const CCard* hand, int need, CCard* out, int value, int wild) {
+    if (!UsableHand(count, hand, out) || need != 4 || need > count) return -1;
+    CCard best[4];
+    int found = -1;
+    // Each next search only has to beat the bomb found last.
+    while (Search_Bomb(count, hand, 4, best, value, wild) == 0) {
+        for (int k = 0; k < 4; ++k) out[k] = best[k];
+        found = 0;
+        const int v = CarculateCardsValue(CT_Bomb, 4, best, EffectiveWild(wild));
+        if (v <= value) break;  // cannot happen; keeps the loop finite whatever
+        value = v;
+    }
+    return found;
+}
