@@ -89,8 +89,6 @@ inline bool writePng(const std::string& path, int w, int h,
 // "<key>name</key><dict>...</dict>" items) and the metadata items.
 inline std::string atlasPlist(const std::string& frames, const std::string& metadata) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\"><dict><key>frames</key><dict>" +
            frames + "</dict><key>metadata</key><dict>" + metadata + "</dict></dict></plist>\n";
 }
