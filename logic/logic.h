@@ -4,6 +4,7 @@
 
 #include "cards/utils.h"
 #include "cards/card_rules.h"
+#include "cards/playing_cards.h"
 #include "record/player_record.h"
 #include "record/db_connection.h"
 #include "table/game.h"

@@ -1,0 +1,530 @@
+// One seat's hand: reset, the rebuild of counts and tables, the decomposition
+// of the hand into combinations and the two numbers derived from it.
+#include "cards/playing_cards.h"
+
+#include <cstring>
+
+#include "cards/utils.h"
+
+PlayingCards::PlayingCards(const char* /*name*/) {
+    // The object is plain data; an empty hand is all zeros.
+    std::memset(static_cast<void*>(this), 0, sizeof(*this));
+}
+
+int PlayingCards::Wild() const {
+    const int w = m_laiziValue;
+    return (w >= CV_Min && w <= CV_A) ? w : 0;
+}
+
+int PlayingCards::CopyCards(CCard* out) const {
+    if (out == nullptr) return 0;
+    int n = m_nCardsCount;
+    if (n < 0) n = 0;
+    if (n > MAX_PLAY_CARDS) n = MAX_PLAY_CARDS;
+    for (int i = 0; i < n; ++i) {
+        out[i].color = m_Cards[i].color;
+        out[i].value = m_Cards[i].value;
+    }
+    return n;
+}
+
+int PlayingCards::CopyLastCards(CCard* out) const {
+    if (out == nullptr) return 0;
+    int n = m_LastCount;
+    if (n < 0) n = 0;
+    if (n > MAX_PLAY_CARDS) n = MAX_PLAY_CARDS;
+    for (int i = 0; i < n; ++i) {
+        out[i].color = m_LastCards[i].color;
+        out[i].value = m_LastCards[i].value;
+    }
+    return n;
+}
+
+CCard PlayingCards::CardAt(int i) const {
+    if (i < 0 || i >= MAX_PLAY_CARDS) return CCard{0, 0};
+    return CCard{m_Cards[i].color, m_Cards[i].value};
+}
+
+void PlayingCards::StoreCards(int n, const CCard* cards) {
+    for (int i = 0; i < n; ++i) {
+        m_Cards[i].color = cards[i].color;
+        m_Cards[i].value = cards[i].value;
+    }
+    m_nCardsCount = static_cast<signed char>(n);
+}
+
+int PlayingCards::SetCards(int n, const CCard* cards) {
+    if (n < 0 || n > MAX_PLAY_CARDS || (n > 0 && cards == nullptr)) return -1;
+    CCard copy[MAX_PLAY_CARDS];
+    for (int i = 0; i < n; ++i) copy[i] = cards[i];
+    StoreCards(n, copy);
+    return FlushCardsTable();
+}
+
+int PlayingCards::DropMarked(CCard* list, int n) {
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        if (list[i].value > CV_BigJoker) continue;
+        list[k++] = list[i];
+    }
+    return k;
+}
+
+bool PlayingCards::MarkFirst(CCard* list, int n, int value) {
+    for (int i = 0; i < n; ++i) {
+        if (list[i].value == value) {
+            list[i].value = CV_MarkScratch;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PlayingCards::InCardOrder(const CCard* cards, int n, int w) {
+    bool wildSeen = false;
+    int last = 0;
+    for (int i = 0; i < n; ++i) {
+        const int v = cards[i].value;
+        if (v > CV_BigJoker) return false;
+        if (w > 0 && v == w) {
+            wildSeen = true;
+            continue;
+        }
+        if (wildSeen || v < last) return false;
+        last = v;
+    }
+    return true;
+}
+
+void PlayingCards::NewGame() {
+    for (int i = 0; i < MAX_PLAY_CARDS; ++i) {
+        m_Cards[i].color = 0;
+        m_Cards[i].value = 0;
+    }
+    m_LastCount = 0;
+    m_WillCount = 0;
+    m_GrabScore = 0;
+    tts_KingBomb = 0;
+    tts_Card2_num = 0;
+    tts_Three_num = 0;
+    tts_ThreeShun_num = 0;
+    tts_SingleShun_num = 0;
+    tts_DoubleShun_num = 0;
+    tts_Two_num = 0;
+    tts_One_num = 0;
+    tts_Exchange_num = 0;
+    m_ThreePlayed = 0;
+    m_SingleShunPlayed = 0;
+    m_PlayNum = 0;
+    m_BombPlayed = 0;
+    m_PlayTimes = 0;
+    m_laiziValue = 0;
+    m_LastPlayValue = 1;
+    m_AIMemo[0] = 0;
+    m_AIMemo[1] = -1;
+    m_AIMemo[2] = 0;
+    m_AIMemo[3] = 0;
+}
+
+void PlayingCards::ClearTables() {
+    std::memset(tts_Value_num, 0, sizeof(tts_Value_num));
+    std::memset(tts_Same_num, 0, sizeof(tts_Same_num));
+    tts_KingBomb = 0;
+    tts_BigKing = 0;
+    tts_SmallKing = 0;
+    tts_Card2_num = 0;
+    tts_Laizi_num = 0;
+    tts_Bomb_num = 0;
+    tts_Three_num = 0;
+    tts_ThreeShun_num = 0;
+    tts_SingleShun_num = 0;
+    std::memset(tts_SingleShun, 0, sizeof(tts_SingleShun));
+    tts_DoubleShun_num = 0;
+    std::memset(tts_DoubleShun, 0, sizeof(tts_DoubleShun));
+    tts_Two_num = 0;
+    tts_One_num = 0;
+    m_PlayNum = 0;
+    m_CardsPower = 0;
+}
+
+void PlayingCards::SortCards2() {
+    CCard hand[MAX_PLAY_CARDS];
+    const int n = CopyCards(hand);
+    // A hand already in the card order is left as it is: sorting it again
+    // would only turn the block of wild cards round, and the hand's order
+    // must not change just because its tables were rebuilt.
+    if (n < 1 || InCardOrder(hand, n, Wild())) return;
+    SortCards(n, hand, Wild());
+    StoreCards(n, hand);
+}
+
+int PlayingCards::FlushCardsTable() {
+    const int n = m_nCardsCount;
+    bool usable = n >= 0 && n <= MAX_PLAY_CARDS;
+    int held[18] = {0};
+    for (int i = 0; usable && i < n; ++i) {
+        const int v = m_Cards[i].value;
+        if (v < CV_Min || v > CV_BigJoker) {
+            usable = false;
+        } else if (++held[v] > (v >= CV_SmallJoker ? 1 : 4)) {
+            usable = false;  // more of a value than one deck holds
+        }
+    }
+    ClearTables();
+    if (!usable) {
+        WriteLog("FlushCardsTable: unusable hand, count %d", n);
+        return -1;
+    }
+
+    SortCards2();
+    const int w = Wild();
+    for (int i = 0; i < n; ++i) {
+        const int v = m_Cards[i].value;
+        ++tts_Value_num[v];
+        if (v == CV_Two) ++tts_Card2_num;
+        if (w > 0 && v == w) ++tts_Laizi_num;
+    }
+    for (int v = CV_Min; v <= CV_BigJoker; ++v) {
+        const int c = tts_Value_num[v];
+        if (c >= 1 && c <= 4) ++tts_Same_num[c];
+    }
+    tts_KingBomb = (tts_Value_num[CV_SmallJoker] == 1 && tts_Value_num[CV_BigJoker] == 1) ? 1 : 0;
+
+    CarculatemyCards();
+    CarculateCardNum();
+    return 0;
+}
+
+namespace {
+
+// Appends {a, b} to a two-column table when there is room.
+bool AddEntry(signed char (*table)[2], signed char* num, int cap, int a, int b) {
+    if (*num < 0 || *num >= cap) return false;
+    table[*num][0] = static_cast<signed char>(a);
+    table[*num][1] = static_cast<signed char>(b);
+    ++*num;
+    return true;
+}
+
+}  // namespace
+
+int PlayingCards::RemoveRowCards(CCard* list, int n) const {
+    for (int r = 0; r < tts_SingleShun_num && r < kMaxStraights; ++r) {
+        for (int p = 0; p < kStraightRowLen && tts_SingleShun[r][p] != 0; ++p) {
+            MarkFirst(list, n, tts_SingleShun[r][p]);
+        }
+    }
+    return DropMarked(list, n);
+}
+
+void PlayingCards::CarculatemyCards() {
+    const int w = Wild();
+    CCard hand[MAX_PLAY_CARDS];
+    const int n = CopyCards(hand);
+
+    // 1. Counts of every table and the lone-joker flags.
+    tts_Bomb_num = 0;
+    tts_Three_num = 0;
+    tts_ThreeShun_num = 0;
+    tts_SingleShun_num = 0;
+    tts_DoubleShun_num = 0;
+    tts_Two_num = 0;
+    tts_One_num = 0;
+    tts_BigKing = 0;
+    tts_SmallKing = 0;
+    int W = tts_Laizi_num;  // wild cards still free
+
+    // 2. Natural bombs, 2s included. Four wild cards are an ordinary bomb.
+    for (int v = CV_Min; v <= CV_Two; ++v) {
+        if (tts_Value_num[v] != 4) continue;
+        AddEntry(tts_Bomb, &tts_Bomb_num, kMaxBombs, v, 0);
+        if (v == w) W = 0;
+    }
+
+    // 3. Values held exactly three times, other than the wild value.
+    int T[kMaxThrees + 1];
+    int tn = 0;
+    for (int v = CV_Min; v <= CV_Two; ++v) {
+        if (tts_Value_num[v] == 3 && v != w && tn < kMaxThrees + 1) T[tn++] = v;
+    }
+
+    // 4. A free wild card turns the highest triples into bombs.
+    while (W > 0 && tn > 0) {
+        AddEntry(tts_Bomb, &tts_Bomb_num, kMaxBombs, T[tn - 1], 1);
+        --tn;
+        --W;
+    }
+
+    // 5. Planes: runs of two or more consecutive triples below the 2.
+    for (int i = 0; i < tn;) {
+        int j = i;
+        if (T[i] != CV_Two) {
+            while (j + 1 < tn && T[j + 1] == T[j] + 1 && T[j + 1] != CV_Two) ++j;
+        }
+        if (j > i) AddEntry(tts_ThreeShun, &tts_ThreeShun_num, kMaxPlanes, T[i], T[j]);
+        i = j + 1;
+    }
+
+    // 6. Two wild cards on the highest pair.
+    if (W >= 2 && tts_Same_num[2] > 0) {
+        for (int v = CV_Two; v >= CV_Min; --v) {
+            if (tts_Value_num[v] == 2 && v != w) {
+                if (AddEntry(tts_Bomb, &tts_Bomb_num, kMaxBombs, v, 2)) W -= 2;
+                break;
+            }
+        }
+    }
+    // 7. Three wild cards on the highest single.
+    if (W >= 3 && tts_Same_num[1] > 0) {
+        for (int v = CV_Two; v >= CV_Min; --v) {
+            if (tts_Value_num[v] == 1 && v != w) {
+                if (AddEntry(tts_Bomb, &tts_Bomb_num, kMaxBombs, v, 3)) W -= 3;
+                break;
+            }
+        }
+    }
+
+    // 8. Weakest bomb first.
+    SortLaiziBomb();
+
+    // 9. The working list: the hand without 2s and jokers.
+    CCard L[MAX_PLAY_CARDS];
+    int ln = 0;
+    for (int i = 0; i < n; ++i) {
+        const int v = hand[i].value;
+        if (v == CV_BigJoker || v == CV_SmallJoker) {
+            if (tts_KingBomb == 0) {
+                if (v == CV_BigJoker) tts_BigKing = 1;
+                else tts_SmallKing = 1;
+            }
+            continue;
+        }
+        if (v == CV_Two) continue;
+        L[ln++] = hand[i];
+    }
+
+    // 10. Without the bombs' cards: their wild cards first, then their values.
+    if (tts_Bomb_num > 0) {
+        int wildUsed = 0;
+        for (int b = 0; b < tts_Bomb_num; ++b) wildUsed += tts_Bomb[b][1];
+        for (int i = 0; i < ln && wildUsed > 0; ++i) {
+            if (w > 0 && L[i].value == w) {
+                L[i].value = CV_MarkScratch;
+                --wildUsed;
+            }
+        }
+        for (int i = 0; i < ln; ++i) {
+            for (int b = 0; b < tts_Bomb_num; ++b) {
+                if (L[i].value == tts_Bomb[b][0]) {
+                    L[i].value = CV_MarkScratch;
+                    break;
+                }
+            }
+        }
+        ln = DropMarked(L, ln);
+    }
+
+    // 11. Without the planes' cards.
+    if (tts_ThreeShun_num > 0) {
+        for (int i = 0; i < ln; ++i) {
+            for (int p = 0; p < tts_ThreeShun_num; ++p) {
+                if (L[i].value >= tts_ThreeShun[p][0] && L[i].value <= tts_ThreeShun[p][1]) {
+                    L[i].value = CV_MarkScratch;
+                    break;
+                }
+            }
+        }
+        ln = DropMarked(L, ln);
+    }
+
+    // 12. Empty straight table.
+    tts_SingleShun_num = 0;
+    std::memset(tts_SingleShun, 0, sizeof(tts_SingleShun));
+
+    CCard work[MAX_PLAY_CARDS];
+    int wn;
+
+    // 13. First straight pass, without the triples: a triple kept whole is
+    // usually worth more than a card for a straight.
+    wn = 0;
+    for (int i = 0; i < ln; ++i) {
+        const int v = L[i].value;
+        if (tts_Value_num[v] == 3 && v != w) continue;
+        work[wn++] = L[i];
+    }
+    GetSinglesCards(wn, work);
+
+    // 14. Second pass over what the first left, triples included.
+    std::memcpy(work, L, sizeof(CCard) * static_cast<size_t>(ln));
+    wn = RemoveRowCards(work, ln);
+    GetSinglesCards(wn, work);
+
+    // 15. Join rows that continue one another, with the cards no row uses.
+    std::memcpy(work, L, sizeof(CCard) * static_cast<size_t>(ln));
+    wn = RemoveRowCards(work, ln);
+    GetSingles_cards_combin(wn, work);
+
+    // 16. The list for the rest: without the rows as they now stand.
+    std::memcpy(work, L, sizeof(CCard) * static_cast<size_t>(ln));
+    wn = RemoveRowCards(work, ln);
+    SortSingles();
+
+    // 17. Pair straights.
+    tts_DoubleShun_num = 0;
+    std::memset(tts_DoubleShun, 0, sizeof(tts_DoubleShun));
+    GetDoubleS_cards(wn, work);
+    for (int r = 0; r < tts_DoubleShun_num && r < kMaxPairStraights; ++r) {
+        for (int p = 0; p < kPairStraightRowLen && tts_DoubleShun[r][p] != 0; ++p) {
+            MarkFirst(work, wn, tts_DoubleShun[r][p]);
+        }
+    }
+    wn = DropMarked(work, wn);
+
+    // 18, 19, 20. Triples, pairs and singles from what is left, then the free
+    // wild cards.
+    ShareLeftovers(work, wn);
+}
+
+void PlayingCards::ShareLeftovers(const CCard* rest, int n) {
+    const int w = Wild();
+    int left[18] = {0};
+    for (int i = 0; i < n; ++i) {
+        const int v = rest[i].value;
+        if (v >= 0 && v <= CV_BigJoker) ++left[v];
+    }
+    tts_Three_num = 0;
+    tts_Two_num = 0;
+    tts_One_num = 0;
+    int W = w > 0 ? left[w] : 0;
+
+    for (int v = CV_Min; v <= CV_A; ++v) {
+        if (left[v] == 3) {
+            // Three wild cards left alone are a triple of their own value; they
+            // are then no longer free for the placement below.
+            if (AddEntry(tts_Three, &tts_Three_num, kMaxThrees, v, 0) && v == w) W = 0;
+        } else if (left[v] == 2 && v != w) {
+            AddEntry(tts_Two, &tts_Two_num, kMaxPairs, v, v);
+        } else if (left[v] == 1 && v != w) {
+            if (tts_One_num < kMaxSingles) tts_One[tts_One_num++] = static_cast<signed char>(v);
+        }
+    }
+
+    if (W <= 0) return;
+    if (tts_Two_num > 0 && tts_Three_num < kMaxThrees) {
+        const int v = tts_Two[tts_Two_num - 1][0];
+        --tts_Two_num;
+        AddEntry(tts_Three, &tts_Three_num, kMaxThrees, v, 1);
+        W -= 1;
+    } else if (tts_One_num > 0 && W >= 2 && tts_Three_num < kMaxThrees) {
+        const int v = tts_One[--tts_One_num];
+        AddEntry(tts_Three, &tts_Three_num, kMaxThrees, v, 2);
+        W -= 2;
+    } else if (tts_One_num > 0 && W == 1 && tts_Two_num < kMaxPairs) {
+        const int v = tts_One[--tts_One_num];
+        AddEntry(tts_Two, &tts_Two_num, kMaxPairs, v, w);
+        W -= 1;
+    } else if (W >= 2 && tts_Two_num < kMaxPairs) {
+        AddEntry(tts_Two, &tts_Two_num, kMaxPairs, w, w);
+        W -= 2;
+    }
+    // A wild card the placement had no use for still has to be played: it
+    // stands as a single of its own value rather than vanishing from the
+    // tables (and from the count of plays).
+    while (W > 0 && tts_One_num < kMaxSingles) {
+        tts_One[tts_One_num++] = static_cast<signed char>(w);
+        --W;
+    }
+}
+
+int PlayingCards::SortLaiziBomb() {
+    const int w = Wild();
+    if (w == 0 || tts_Laizi_num < 1 || tts_Bomb_num < 2) return -1;
+    const int num = tts_Bomb_num < kMaxBombs ? tts_Bomb_num : kMaxBombs;
+    for (int i = 0; i < num - 1; ++i) {
+        for (int j = i + 1; j < num; ++j) {
+            const int vi = CarculateBombCardsValue(tts_Bomb[i][0], tts_Bomb[i][1], w);
+            const int vj = CarculateBombCardsValue(tts_Bomb[j][0], tts_Bomb[j][1], w);
+            if (vj < vi) {
+                for (int k = 0; k < 2; ++k) {
+                    const signed char t = tts_Bomb[i][k];
+                    tts_Bomb[i][k] = tts_Bomb[j][k];
+                    tts_Bomb[j][k] = t;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+int PlayingCards::CarculateCardNum() {
+    m_CardsPower = 0;
+    CCard hand[MAX_PLAY_CARDS];
+    const int n = CopyCards(hand);
+    if (n > 0 && CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0) != CT_Invalid) {
+        m_PlayNum = 1;
+        m_CardsPower = 200;
+        return m_PlayNum;
+    }
+
+    int plays = 0, power = 0;
+    int singles = tts_One_num, pairs = tts_Two_num;
+    int barePlaneTriples = 0, bareTriples = 0;
+
+    if (tts_KingBomb == 1) {
+        plays += 1;
+        power += 8;
+    }
+    for (int p = 0; p < tts_ThreeShun_num && p < kMaxPlanes; ++p) {
+        const int d = tts_ThreeShun[p][1] - tts_ThreeShun[p][0] + 1;
+        if (singles >= d) singles -= d;
+        else if (pairs >= d) pairs -= d;
+        else barePlaneTriples += d;
+        plays += 1;
+    }
+    plays += tts_SingleShun_num + tts_DoubleShun_num;
+    plays += tts_Bomb_num;
+    power += 6 * tts_Bomb_num;
+    for (int t = 0; t < tts_Three_num; ++t) {
+        if (singles > 0) --singles;
+        else if (pairs > 0) --pairs;
+        else ++bareTriples;
+        plays += 1;
+    }
+    // Two 2s ride along with a bare triple or plane as its pair.
+    if (tts_Card2_num == 1) plays += 1;
+    else if (tts_Card2_num == 2 && barePlaneTriples == 0 && bareTriples == 0) plays += 1;
+    if (tts_BigKing == 1) {
+        plays += 1;
+        power += 4;
+    }
+    if (tts_SmallKing == 1) {
+        plays += 1;
+        power += 3;
+    }
+    power += 2 * tts_Card2_num;
+    plays += pairs + singles;
+
+    m_PlayNum = plays;
+    m_CardsPower = power;
+    return m_PlayNum;
+}
+
+void PlayingCards::PrintDebugCountdata() {
+    WriteLog("rocket %d big joker %d small joker %d twos %d", tts_KingBomb, tts_BigKing,
+             tts_SmallKing, tts_Card2_num);
+    for (int i = 0; i < tts_Bomb_num; ++i) WriteLog("bomb %d/%d", tts_Bomb[i][0], tts_Bomb[i][1]);
+    for (int i = 0; i < tts_ThreeShun_num; ++i)
+        WriteLog("plane %d-%d", tts_ThreeShun[i][0], tts_ThreeShun[i][1]);
+    for (int i = 0; i < tts_SingleShun_num; ++i) {
+        for (int p = 0; p < kStraightRowLen && tts_SingleShun[i][p] != 0; ++p)
+            WriteLog("straight %d: %d", i, tts_SingleShun[i][p]);
+    }
+    for (int i = 0; i < tts_DoubleShun_num; ++i) {
+        for (int p = 0; p < kPairStraightRowLen && tts_DoubleShun[i][p] != 0; ++p)
+            WriteLog("pair straight %d: %d", i, tts_DoubleShun[i][p]);
+    }
+    for (int i = 0; i < tts_Three_num; ++i) WriteLog("triple %d/%d", tts_Three[i][0], tts_Three[i][1]);
+    for (int i = 0; i < tts_Two_num; ++i) WriteLog("pair %d/%d", tts_Two[i][0], tts_Two[i][1]);
+    for (int i = 0; i < tts_One_num; ++i) WriteLog("single %d", tts_One[i]);
+    WriteLog("plays %d power %d", m_PlayNum, m_CardsPower);
+}
