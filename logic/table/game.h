@@ -78,6 +78,36 @@ public:
     // ---- Hints for the user --------------------------------------------------
 
     // ---- Dealing -------------------------------------------------------------
+    //
+    // The random deal of an ordinary round and the bottom cards. The deal
+    // leaves the hands unsorted and unanalysed; the ordinary deal (below,
+    // ShuffleCards) does that.
+
+    // Shuffles the deck in place: each position swapped with a drawn one; 54.
+    int ShuffleCardsNormal();
+    // Resets and shuffles the deck, deals 17 cards to each seat in turn (left,
+    // user, right) and the last three as bottom cards, draws the wild value.
+    // With `exchange` non-zero the user's strong cards are first exchanged for
+    // weak cards of the computers (CheckAndExChangePlayerCard).
+    void ShuffleCards1(int exchange);
+    // m_current_laiziValue: 0 under the classic rules; under the wild-card
+    // rules the value (3..14) of a deck card drawn at random.
+    void GetRandLaiziCardValue();
+    // Exchanges the user's jokers, bombs, surplus twos, straight tops and one
+    // card of a pair straight, plane or triple for cards of the list (`count`
+    // computer cards, left and right interleaved), then gives the list to the
+    // left (even positions) and right (odd positions) seats. 0; -1 for a
+    // missing list or hand or a count outside 0..34.
+    int CheckAndExChangePlayerCard(int count, CCard* list);
+    // Exchanges the user's first card of `value` for the first card of the
+    // list of a value from the user's exchange list (the small joker with
+    // `flag` set); nothing when either is missing. 0.
+    int ExChangeCard(int value, int count, CCard* list, int flag);
+    // Gives the bottom cards to m_nCurrentLord (a hand that already holds them
+    // is left alone), analyses the three hands, and switches the scripted
+    // computer that became landlord to its landlord plan.
+    void DealingLord();
+
 
     // ---- Deal texts ----------------------------------------------------------
     //
@@ -142,6 +172,53 @@ public:
 
 
     // ---- Scripted deals ------------------------------------------------------
+    //
+    // The ordinary deal of every round outside the endgame levels: a scripted
+    // deal on the play mode's quota (a machine-wins deal, or a weak deal for
+    // the user), else the random deal. A scripted deal is laid out from
+    // m_TSMustWinCard; m_pTSOutCard then points at a plan text inside it.
+
+    // The ordinary deal: the hands end with the round's wild value, sorted and
+    // analysed; the bottom cards sorted.
+    void ShuffleCards();
+    // 0 when a scripted deal was laid out, -1 when the deal is to be random.
+    int ShuffleCardsTS(int unused);
+    // The quota of the current play mode: at most `win` machine-wins deals in
+    // each window of `count` games; 0.
+    int GetShuffleCards_probability(int& win, int& count);
+    // Fill m_TSMustWinCard with a pattern chosen by the games played today and
+    // answer it: classic and wild-card machine-wins deals, a weak deal.
+    TSMustWinCard* GetNormalMustWinCards_ForMachine();
+    TSMustWinCard* GetLaiziMustWinCards_ForMachine();
+    TSMustWinCard* GetNormalChaCards_For_User();
+    // Lays out a record: its fixed cards, the rest of the deck shuffled and
+    // dealt to the places left. 0; -1 ("system error" to the log) when a fixed
+    // text is refused, names a card the deck does not hold, or gives a seat
+    // more than 17 cards.
+    int ShuffleCardsTS_to_UserCheck(TSMustWinCard* tse);
+    // Clears fours and the rocket from two hands by exchanges between them
+    // (at most six passes); the hands' wild value is set to 0. Always 0.
+    int ShuffleCardsTS_to_CheckNoBomb(PlayingCards* a, PlayingCards* b, int mode);
+
+    // Play plan texts, edited in place. A move is the text up to its
+    // semicolon; the plan has as many moves as semicolons.
+    // The number of moves.
+    static int GetTSOutCardOutshuCount(char* plan);
+    // The values of move i (at most 20; tokens cut at 31 characters, a token
+    // without its comma dropped) and their number. moveStart receives where
+    // move i begins, nextStart the text after its semicolon; either may be
+    // null. With fewer moves the read starts after the last semicolon. 0; -1
+    // (count 0) for a null plan, array or count or a negative index.
+    static int GetTSOutCardOutcardByshuIndex(char* plan, int i, int* values, int* count,
+                                             char** moveStart, char** nextStart);
+    // Removes move i with its semicolon; nothing when there is no move i. 0;
+    // -1 for a null plan or a negative index.
+    static int TSOutCardRemovedIndex(char* plan, int i);
+    // Removes every move that the seat's hand cannot play as one play; text
+    // after the last semicolon that the hand cannot play is dropped. 0; -1 for
+    // a null plan or a seat without a hand.
+    int TSOutCardChecked(char* plan, int seat);
+
 
     // ---- Endgame levels ------------------------------------------------------
 
