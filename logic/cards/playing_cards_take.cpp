@@ -300,7 +300,15 @@ int PlayingCards::Get_TSArray_Cards(int* count, CCard* out, int k, int* values) 
         }
     }
     *count = k;
-    return CheckCardsType(k, out, static_cast<signed char>(Wild()), 0);
+    // Recognised on a copy: a list that names a card the hand lacks keeps its
+    // empty slot where the list put it; a play comes out in the card order.
+    CCard check[MAX_PLAY_CARDS];
+    for (int p = 0; p < k; ++p) check[p] = out[p];
+    const int type = CheckCardsType(k, check, static_cast<signed char>(Wild()), 0);
+    if (type != CT_Invalid) {
+        for (int p = 0; p < k; ++p) out[p] = check[p];
+    }
+    return type;
 }
 
 // ---- Committing and tentative plays -----------------------------------------
