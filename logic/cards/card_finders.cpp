@@ -209,14 +209,59 @@ int SpreadSingles(int count, const CCard* rest, int want, CCard* out) {
     return taken == want ? 0 : -1;
 }
 
+// Every choice of `want` cards from the rest, as counts per value (cards of
+// one value are alike to the rules; the first ones in hand order are taken),
+// lowest values first, until one makes the whole play stand.
+bool AnyAttachment(int type, CCard* out, int mainN, const CCard* rest, int restN, int want,
+                   int value, int w) {
+    int values[kValues];
+    int avail[kValues];
+    int first[kValues];
+    int distinct = 0;
+    for (int i = 0; i < restN; ++i) {
+        if (distinct > 0 && values[distinct - 1] == rest[i].value) {
+            ++avail[distinct - 1];
+            continue;
+        }
+        values[distinct] = rest[i].value;
+        avail[distinct] = 1;
+        first[distinct] = i;
+        ++distinct;
+    }
+    int take[kValues] = {};
+    // Depth-first over the distinct values; `left` cards still to choose.
+    auto fill = [&](auto&& self, int d, int left) -> bool {
+        if (left == 0) {
+            int n = mainN;
+            for (int k = 0; k < d; ++k) {
+                for (int j = 0; j < take[k]; ++j) out[n++] = rest[first[k] + j];
+            }
+            return Qualifies(type, mainN + want, out, value, w);
+        }
+        if (d == distinct) return false;
+        int room = 0;
+        for (int k = d; k < distinct; ++k) room += avail[k];
+        if (room < left) return false;
+        for (int c = avail[d] < left ? avail[d] : left; c >= 0; --c) {
+            take[d] = c;
+            if (self(self, d + 1, left - c)) return true;
+        }
+        take[d] = 0;
+        return false;
+    };
+    return fill(fill, 0, want);
+}
+
 // The attachment of a triple, a four or a plane body (`main`, its `mainN`
 // cards already in out): `want` cards from the rest, singles or pairs, by the
 // single and pair finders with value 0. When the cards they choose would make
 // a play the rules do not recognise as `type` or value above `value` (a
 // single of the triple's own value or a wild single turn a triple into a
 // bomb, both jokers are no wings, wings of a triple below a plane lower its
-// value), a cleaned rest is tried: no wild cards, no card of the body's
-// values, at most one joker; and for singles a spread choice.
+// value), a cleaned rest is tried: no card of the body's values, then also no
+// wild card and at most one joker; for singles a spread choice; and last any
+// other choice of cards from the rest (the rules may read wild cards in the
+// wings so that another four or body is the play's group).
 AttachResult Attach(int type, CCard* out, int mainN, const CCard* rest, int restN, int want,
                     bool pairs, int value, int w) {
     CCard* wings = out + mainN;
@@ -230,23 +275,23 @@ AttachResult Attach(int type, CCard* out, int mainN, const CCard* rest, int rest
     for (int i = 0; i < mainN; ++i) {
         if (out[i].value < kValues && out[i].value != w) bodyValue[out[i].value] = true;
     }
-    bool bothJokers = false;
-    {
-        bool small = false, big = false;
-        for (int i = 0; i < restN; ++i) {
-            small = small || rest[i].value == CV_SmallJoker;
-            big = big || rest[i].value == CV_BigJoker;
-        }
-        bothJokers = small && big;
-    }
-    CCard clean[MAX_PLAY_CARDS];
-    int cleanN = 0;
+    bool small = false, big = false;
     for (int i = 0; i < restN; ++i) {
-        const int v = rest[i].value;
-        if ((w > 0 && v == w) || bodyValue[v] || (bothJokers && v == CV_BigJoker)) continue;
-        clean[cleanN++] = rest[i];
+        small = small || rest[i].value == CV_SmallJoker;
+        big = big || rest[i].value == CV_BigJoker;
     }
-    if (cleanN >= want) {
+    // First without the body's values; then without wild cards either, and
+    // with one joker at most.
+    CCard clean[MAX_PLAY_CARDS];
+    for (int strict = 0; strict < 2; ++strict) {
+        int cleanN = 0;
+        for (int i = 0; i < restN; ++i) {
+            const int v = rest[i].value;
+            if (bodyValue[v]) continue;
+            if (strict && ((w > 0 && v == w) || (small && big && v == CV_BigJoker))) continue;
+            clean[cleanN++] = rest[i];
+        }
+        if (cleanN < want) continue;
         const int c = pairs ? CGame_Base::Search_Double(cleanN, clean, want, wings, 0, w)
                             : CGame_Base::Search_Single(cleanN, clean, want, wings, 0);
         if (c == 0 && Qualifies(type, total, out, value, w)) return kAttached;
@@ -258,6 +303,7 @@ AttachResult Attach(int type, CCard* out, int mainN, const CCard* rest, int rest
     if (!pairs && SpreadSingles(restN, rest, want, wings) == 0 && Qualifies(type, total, out, value, w)) {
         return kAttached;
     }
+    if (AnyAttachment(type, out, mainN, rest, restN, want, value, w)) return kAttached;
     return kWouldNotStand;
 }
 

@@ -302,9 +302,14 @@ public:
     int CardsPrompt_loard_onecard(int* count, CCard* out, int seat);
     int CardsPrompt_loard_Patch1(int* count, CCard* out, int seat, int value);
 
-    // A computer's move in an endgame level. Until the level rules are built
-    // it is the special cases, then the normal lead or follow.
+    // Provisional hooks of the endgame levels, whose preset deals and rules
+    // come later (their bodies live with the stub rules until then):
+    // A computer's move in an endgame level: the special cases, then the
+    // normal lead or follow.
     int AutoGetCarckCards(int seat, int tableType, int* count, CCard* out);
+    // Deals the current level's preset: 0 dealt, -1 the level has no preset
+    // (the hands are left empty and no landlord can be fixed).
+    int CrarckShuffleCards();
 
     // ---- Fields --------------------------------------------------------------
 
