@@ -138,6 +138,7 @@ int CGame::ShuffleCardsTS(int /*unused*/) {
         if (r2 % 100 > 10) return -1;
         record = GetNormalChaCards_For_User();
     }
+    // A pattern that could not be built leaves the deal random.
     if (record == nullptr) return -1;
     if (record != &m_TSMustWinCard) m_TSMustWinCard = *record;
 
@@ -175,49 +176,55 @@ TSMustWinCard* CGame::GetNormalMustWinCards_ForMachine() {
     std::memset(&m_TSMustWinCard, 0, sizeof(m_TSMustWinCard));
     m_TSMustWinCard.whoLord = -1;
     m_TSMustWinCard.checkbomb = -1;
+    TSMustWinCard* tse = &m_TSMustWinCard;
     const int32_t m = m_PlayCount;
+    int built = -1;
     switch (m % 7) {
-        case 0: GetMustWinCard_for_type1(&m_TSMustWinCard); break;
-        case 1: GetMustWinCard_for_type2(&m_TSMustWinCard); break;
-        case 2: GetMustWinCard_for_type7(&m_TSMustWinCard); break;
-        case 3: GetMustWinCard_for_type4(&m_TSMustWinCard); break;
-        case 4: GetMustWinCard_for_type2(&m_TSMustWinCard); break;
-        case 5: GetMustWinCard_for_type6(&m_TSMustWinCard); break;
-        case 6: GetMustWinCard_for_type3(&m_TSMustWinCard); break;
-        default: GetMustWinCard_for_type2(&m_TSMustWinCard); break;  // a negative count
+        case 0: built = GetMustWinCard_for_type1(tse); break;
+        case 1: built = GetMustWinCard_for_type2(tse); break;
+        case 2: built = GetMustWinCard_for_type7(tse); break;
+        case 3: built = GetMustWinCard_for_type4(tse); break;
+        case 4: built = GetMustWinCard_for_type2(tse); break;
+        case 5: built = GetMustWinCard_for_type6(tse); break;
+        case 6: built = GetMustWinCard_for_type3(tse); break;
+        default: built = GetMustWinCard_for_type2(tse); break;  // a negative count
     }
-    return &m_TSMustWinCard;
+    return built == 0 ? tse : nullptr;
 }
 
 TSMustWinCard* CGame::GetLaiziMustWinCards_ForMachine() {
     std::memset(&m_TSMustWinCard, 0, sizeof(m_TSMustWinCard));
     m_TSMustWinCard.whoLord = -1;
     m_TSMustWinCard.checkbomb = -1;
+    TSMustWinCard* tse = &m_TSMustWinCard;
     const int32_t m = m_PlayCount;
     const int k = (m < 0) ? GetMyRand() % 7 : m % 7;
+    int built = -1;
     switch (k) {
-        case 0: GetLaiziMustWinCard_for_type1(&m_TSMustWinCard); break;
-        case 1: GetLaiziMustWinCard_for_type5(&m_TSMustWinCard); break;
-        case 2: GetLaiziMustWinCard_for_type3(&m_TSMustWinCard); break;
-        case 3: GetLaiziMustWinCard_for_type4(&m_TSMustWinCard); break;
-        case 4: GetLaiziMustWinCard_for_type2(&m_TSMustWinCard); break;
-        case 5: GetLaiziMustWinCard_for_type6(&m_TSMustWinCard); break;
-        default: GetLaiziMustWinCard_for_type7(&m_TSMustWinCard); break;
+        case 0: built = GetLaiziMustWinCard_for_type1(tse); break;
+        case 1: built = GetLaiziMustWinCard_for_type5(tse); break;
+        case 2: built = GetLaiziMustWinCard_for_type3(tse); break;
+        case 3: built = GetLaiziMustWinCard_for_type4(tse); break;
+        case 4: built = GetLaiziMustWinCard_for_type2(tse); break;
+        case 5: built = GetLaiziMustWinCard_for_type6(tse); break;
+        default: built = GetLaiziMustWinCard_for_type7(tse); break;
     }
-    return &m_TSMustWinCard;
+    return built == 0 ? tse : nullptr;
 }
 
 TSMustWinCard* CGame::GetNormalChaCards_For_User() {
     std::memset(&m_TSMustWinCard, 0, sizeof(m_TSMustWinCard));
     m_TSMustWinCard.whoLord = -1;
     m_TSMustWinCard.checkbomb = -1;
+    TSMustWinCard* tse = &m_TSMustWinCard;
     const int32_t m = m_PlayCount;
+    int built = -1;
     switch (m % 3) {
-        case 1: GetNormalChaCards_for_type2(&m_TSMustWinCard); break;
-        case 2: GetNormalChaCards_for_type3(&m_TSMustWinCard); break;
-        default: GetNormalChaCards_for_type1(&m_TSMustWinCard); break;
+        case 1: built = GetNormalChaCards_for_type2(tse); break;
+        case 2: built = GetNormalChaCards_for_type3(tse); break;
+        default: built = GetNormalChaCards_for_type1(tse); break;
     }
-    return &m_TSMustWinCard;
+    return built == 0 ? tse : nullptr;
 }
 
 int CGame::ShuffleCardsTS_to_UserCheck(TSMustWinCard* tse) {

@@ -187,7 +187,8 @@ public:
     // each window of `count` games; 0.
     int GetShuffleCards_probability(int& win, int& count);
     // Fill m_TSMustWinCard with a pattern chosen by the games played today and
-    // answer it: classic and wild-card machine-wins deals, a weak deal.
+    // answer it (null when the pattern could not be built): classic and
+    // wild-card machine-wins deals, a weak deal.
     TSMustWinCard* GetNormalMustWinCards_ForMachine();
     TSMustWinCard* GetLaiziMustWinCards_ForMachine();
     TSMustWinCard* GetNormalChaCards_For_User();

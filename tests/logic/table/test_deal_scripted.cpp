@@ -244,6 +244,36 @@ TEST_F(ScriptedDeal, OtherRulesVersionsDealAtRandom) {
     }
 }
 
+TEST_F(ScriptedDeal, SelectorsAnswerTheRecordOrNothing) {
+    t.ResetAllCards();
+    t.m_ddz_version_for_ddz = DDZ_VERSION_NORMAL;
+    for (int game = -3; game < 9; ++game) {
+        t.m_PlayCount = game;
+        PinClock(2024 + game);
+        EXPECT_EQ(t.GetNormalMustWinCards_ForMachine(), &t.m_TSMustWinCard) << game;
+        EXPECT_EQ(t.m_TSMustWinCard.checkbomb, 1);
+        EXPECT_EQ(t.GetNormalChaCards_For_User(), &t.m_TSMustWinCard) << game;
+        EXPECT_EQ(t.m_TSMustWinCard.whoLord, -1);
+        EXPECT_EQ(t.m_TSMustWinCard.checkbomb, -1);
+        EXPECT_EQ(t.m_TSMustWinCard.plordOutcard[0], '\0');
+    }
+    // The wild-card patterns that draw their wild value cannot be built
+    // without the wild-card rules in force; the deal is then not scripted.
+    for (int game = 0; game < 5; ++game) {
+        t.m_PlayCount = game;
+        EXPECT_EQ(t.GetLaiziMustWinCards_ForMachine(), nullptr) << game;
+    }
+    t.m_ddz_version_for_ddz = DDZ_VERSION_LAIZI;
+    for (int game = -7; game < 7; ++game) {
+        t.m_PlayCount = game;
+        PinClock(4048 + game);
+        t.ResetAllCards();
+        EXPECT_EQ(t.GetLaiziMustWinCards_ForMachine(), &t.m_TSMustWinCard) << game;
+        EXPECT_GE(t.m_current_laiziValue, 3);
+        EXPECT_LE(t.m_current_laiziValue, 14);
+    }
+}
+
 // Laying out a record: fixed cards where the texts put them, the rest dealt
 // at random; records that cannot be laid out are refused.
 TEST_F(ScriptedDeal, LayingOutARecord) {
