@@ -131,9 +131,10 @@ public:
     int TestPreserShuffleCards2(const char* left, const char* center, const char* right,
                                 const char* bottom);
     // Appends the colour-0 group of one letter token to the pair text `out`
-    // (room for outSize bytes): "K" gives "(0,13)", "10" gives "(0,10)". 0, or
-    // -1 with `out` unchanged when the token is null, empty or too long, or the
-    // group does not fit.
+    // (room for outSize bytes): "K" gives "(0,13)", "10" gives "(0,10)", any
+    // other token stands as it is ("" gives "(0,)", a card of value 0). 0, or
+    // -1 with `out` unchanged when the token is null or too long, or the group
+    // does not fit.
     static int TestPreserShuffleCards3(char* out, const char* token,
                                        std::size_t outSize = kDealPairTextSize);
     // The value of one letter token: "M" 17, "N" 16, "2" 15, "A" 14, "K" 13,
