@@ -186,8 +186,9 @@ public:
     int32_t m_LastCallSeat;         // last seat that called or grabbed, -1 none
     int32_t m_GrabTurns;            // bids the bidding lasts: 4 or 3, 0 until the first bid
 
-private:
-    // The shared steps of a bid (counted only while the landlord is open).
+protected:
+    // The shared steps of a bid: a yes or no of `seat`, counted, then the
+    // landlord fixed when the bidding is complete.
     void ApplyBid(int seat, bool yes);
     // Commits an accepted play of `seat` and puts it on the table.
     void CommitPlay(int seat, int type, int value, int count, CCard* cards);
