@@ -1,0 +1,258 @@
+// The card table: construction, the deck order, the seat lookups, the
+// play-mode predicates and the legality of a play against the table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "table/game.h"
+
+namespace {
+
+// The session implements the one virtual operation; the table's tests need
+// only an object.
+class TestTable : public CGame {
+public:
+    int CheckisDecideLord() override { return 0; }
+};
+
+// "3 4 10 J Q K A 2 sj bj", each optionally with a colour letter s h c d;
+// "#n" is a spade of any value n (markers, emptied slots).
+std::vector<CCard> Cards(const std::string& text) {
+    std::vector<CCard> out;
+    std::istringstream in(text);
+    std::string t;
+    while (in >> t) {
+        CCard c{CC_Spade, 0};
+        if (t[0] == '#') {
+            out.push_back(CCard{CC_Spade, std::atoi(t.c_str() + 1)});
+            continue;
+        }
+        if (t == "sj" || t == "bj") {
+            out.push_back(CCard{CC_Joker, t == "sj" ? CV_SmallJoker : CV_BigJoker});
+            continue;
+        }
+        const std::string suits = "shcd";
+        if (t.size() > 1 && suits.find(t.back()) != std::string::npos) {
+            c.color = static_cast<int>(suits.find(t.back()));
+            t.pop_back();
+        }
+        if (t == "J") c.value = CV_J;
+        else if (t == "Q") c.value = CV_Q;
+        else if (t == "K") c.value = CV_K;
+        else if (t == "A") c.value = CV_A;
+        else if (t == "2") c.value = CV_Two;
+        else c.value = std::atoi(t.c_str());
+        out.push_back(c);
+    }
+    return out;
+}
+
+TEST(CardTable, StartsWithEveryFieldDefined) {
+    TestTable g;
+    EXPECT_EQ(g.pLeftCards, nullptr);
+    EXPECT_EQ(g.pCenterCards, nullptr);
+    EXPECT_EQ(g.pRightCards, nullptr);
+    EXPECT_EQ(g.m_nCurrentLord, -1);
+    EXPECT_EQ(g.m_nCurrentPlayer, -1);
+    EXPECT_EQ(g.m_currentPlayCardsType, -1);
+    EXPECT_EQ(g.m_currentPlayCardsCount, -1);
+    EXPECT_EQ(g.m_currentPlayCardsValue, -1);
+    EXPECT_EQ(g.m_GamePlayMode, 5000);
+    EXPECT_EQ(g.m_TSDealsGiven, 0);
+    EXPECT_EQ(g.m_TSWhoLord, -1);
+    EXPECT_EQ(g.m_pTSOutCard, nullptr);
+    EXPECT_EQ(g.m_PromptValue, 0);
+    EXPECT_EQ(g.m_PromptType, 1);
+    EXPECT_EQ(g.m_current_laiziValue, 0);
+    EXPECT_EQ(g.m_ddz_version_for_ddz, DDZ_VERSION_NORMAL);
+    EXPECT_EQ(g.m_TSMustWinCard.whoLord, -1);
+    EXPECT_EQ(g.m_TSMustWinCard.pleftCard[0], '\0');
+    EXPECT_EQ(g.m_TSMustWinCard.plordOutcard2[0], '\0');
+    for (const CCard& c : g.m_LordCards) EXPECT_TRUE(c.color == 0 && c.value == 0);
+    for (const int v : g.m_ContestState) EXPECT_EQ(v, 0);
+    // The record base got the defaults of a new record.
+    EXPECT_EQ(g.m_version, kPlayerRecordVersion);
+}
+
+TEST(CardTable, DeckInItsFixedOrder) {
+    TestTable g;
+    g.ResetAllCards();
+    const std::pair<int, CCard> expected[] = {
+        {0, {0, 3}}, {1, {1, 3}}, {3, {3, 3}}, {4, {0, 4}}, {51, {3, 15}}, {52, {4, 16}}, {53, {4, 17}},
+    };
+    for (const auto& [i, c] : expected) {
+        EXPECT_EQ(g.m_AllCards[i].color, c.color) << i;
+        EXPECT_EQ(g.m_AllCards[i].value, c.value) << i;
+    }
+    std::set<std::pair<int, int>> distinct;
+    for (int i = 0; i < 52; ++i) {
+        EXPECT_EQ(g.m_AllCards[i].color, i % 4);
+        EXPECT_EQ(g.m_AllCards[i].value, 3 + i / 4);
+    }
+    for (const CCard& c : g.m_AllCards) distinct.insert({c.color, c.value});
+    EXPECT_EQ(distinct.size(), 54u);
+    // A second reset after the deck was disturbed gives the same order.
+    g.m_AllCards[10] = CCard{0, 0};
+    g.ResetAllCards();
+    EXPECT_EQ(g.m_AllCards[10].value, 5);
+}
+
+TEST(CardTable, SeatLookups) {
+    TestTable g;
+    // The hands are the session's; the table only hands the pointers out.
+    char seats[3];
+    PlayingCards* hand[3];
+    for (int i = 0; i < 3; ++i) hand[i] = reinterpret_cast<PlayingCards*>(&seats[i]);
+    g.pLeftCards = hand[0];
+    g.pCenterCards = hand[1];
+    g.pRightCards = hand[2];
+
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(g.GetUserClassForFlags(s), hand[s]);
+    for (int s : {-1, 3, 1002, -1001}) EXPECT_EQ(g.GetUserClassForFlags(s), nullptr) << s;
+
+    struct OtherCase {
+        int lord;
+        int seat;
+        int other;  // -1: null
+    };
+    const OtherCase cases[] = {
+        {2, 0, 1}, {2, 1, 0}, {2, 2, -1}, {0, 1, 2}, {0, 2, 1}, {0, 0, -1}, {1, 0, 2}, {1, 2, 0},
+        {-1, 0, -1}, {3, 0, -1}, {1, 3, -1}, {1, -1, -1},
+    };
+    for (const OtherCase& c : cases) {
+        g.m_nCurrentLord = c.lord;
+        EXPECT_EQ(g.GetOtherUserClassForFlags(c.seat), c.other < 0 ? nullptr : hand[c.other])
+            << "lord " << c.lord << " seat " << c.seat;
+    }
+}
+
+TEST(CardTable, ModePredicates) {
+    struct Range {
+        const char* name;
+        int (*test)(int);
+        int count;  // how many ids in 0..10000 answer yes
+        std::vector<int> yes;
+        std::vector<int> no;
+    };
+    const Range ranges[] = {
+        {"endgame levels", &CGame::CheckisCrarck1, 21, {4010, 4110, 4210}, {4000, 4015, 4220, 4011}},
+        {"league contests", &CGame::CheckisGeague1, 9, {3010, 3090}, {3000, 3100, 3015}},
+        {"break-to-end", &CGame::CheckisBreaktoEnd, 54, {2011, 2031, 2069, 2019}, {2010, 2020, 2030, 2060, 2070}},
+        {"break-to-end process", &CGame::CheckisTSProccess, 54, {2031}, {2030}},
+        {"unlimited doubling", &CGame::CheckisWuXianFangBeiGame, 3, {6001, 6003}, {6000, 6004}},
+        {"prize contests", &CGame::CheckisZhiYingDaJiangGame, 8, {7001, 7008}, {7000, 7009}},
+    };
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.name);
+        int count = 0;
+        for (int id = 0; id <= 10000; ++id) count += r.test(id) == 0 ? 1 : 0;
+        EXPECT_EQ(count, r.count);
+        for (int id : r.yes) EXPECT_EQ(r.test(id), 0) << id;
+        for (int id : r.no) EXPECT_EQ(r.test(id), -1) << id;
+    }
+
+    TestTable g;
+    EXPECT_EQ(g.CheckisCrarck(), -1);  // 5000: no choice yet
+    g.m_GamePlayMode = 4050;
+    EXPECT_EQ(g.CheckisCrarck(), 0);
+    EXPECT_EQ(g.CheckisGeague(), -1);
+    g.m_GamePlayMode = 3020;
+    EXPECT_EQ(g.CheckisGeague(), 0);
+}
+
+TEST(CardTable, NewGameClearsOnlyTheHintValueAndTheWildValue) {
+    TestTable g;
+    g.m_PromptValue = 17;
+    g.m_PromptType = 6;
+    g.m_current_laiziValue = 9;
+    g.m_nCurrentLord = 2;
+    EXPECT_EQ(g.NewGame(), 0);
+    EXPECT_EQ(g.m_PromptValue, 0);
+    EXPECT_EQ(g.m_current_laiziValue, 0);
+    EXPECT_EQ(g.m_PromptType, 6);
+    EXPECT_EQ(g.m_nCurrentLord, 2);
+    g.TestDebugPrintCards();  // diagnostic only: the state is unchanged
+    EXPECT_EQ(g.m_nCurrentLord, 2);
+}
+
+// ---- Legality ------------------------------------------------------------------
+
+struct CheckCase {
+    const char* name;
+    int tableType;  // -1: a free lead
+    int tableCount;
+    int tableValue;
+    int wild;
+    const char* cards;
+    int forced;
+    int expected;
+};
+
+const CheckCase kChecks[] = {
+    {"rocket on the table refuses a bomb", CT_KingBomb, 2, 10001, 0, "3s 3h 3c 3d", -1, -1},
+    {"rocket on the table refuses a rocket", CT_KingBomb, 2, 10001, 0, "sj bj", -1, -1},
+    {"free lead: single", -1, -1, -1, 0, "7s", -1, CT_Single},
+    {"free lead: plane with wings", -1, -1, -1, 0, "3s 3h 3c 4s 4h 4c 5s 6s", -1, CT_ThreeD},
+    {"free lead: no play", -1, -1, -1, 0, "3s 5s", -1, -1},
+    {"higher pair", CT_Double, 2, 1018, 0, "10s 10h", -1, CT_Double},
+    {"lower pair", CT_Double, 2, 1018, 0, "8s 8h", -1, -1},
+    {"equal pair", CT_Double, 2, 1018, 0, "9c 9d", -1, -1},
+    {"triple on a pair", CT_Double, 2, 1018, 0, "10s 10h 10c", -1, -1},
+    {"bomb on a pair", CT_Double, 2, 1018, 0, "3s 3h 3c 3d", -1, CT_Bomb},
+    {"rocket on a pair", CT_Double, 2, 1018, 0, "sj bj", -1, CT_KingBomb},
+    {"higher bomb", CT_Bomb, 4, 9220, 0, "6s 6h 6c 6d", -1, CT_Bomb},
+    {"lower bomb", CT_Bomb, 4, 9220, 0, "4s 4h 4c 4d", -1, -1},
+    {"bomb with a wild card is below a natural one", CT_Bomb, 4, 9220, 9, "6s 6h 6c 9s", -1, -1},
+    {"four wild cards above a natural bomb", CT_Bomb, 4, 9220, 9, "9s 9h 9c 9d", -1, CT_Bomb},
+    {"rocket on a bomb", CT_Bomb, 4, 9260, 0, "sj bj", -1, CT_KingBomb},
+    {"higher straight", CT_SingleS, 5, 4025, 0, "4s 5s 6s 7s 8s", -1, CT_SingleS},
+    {"longer straight", CT_SingleS, 5, 4025, 0, "4s 5s 6s 7s 8s 9s", -1, -1},
+    {"lead as the chosen reading", -1, -1, -1, 6, "3s 4s 6s 6h 6c", CT_SingleS, CT_SingleS},
+    {"lead as recognised", -1, -1, -1, 6, "3s 4s 6s 6h 6c", -1, CT_Three2},
+    {"a bomb reading is not chosen", -1, -1, -1, 6, "3s 4s 6s 6h 6c", CT_Bomb, -1},
+    {"a follower is read as the table's type", CT_SingleS, 5, 4020, 6, "3s 4s 6s 6h 6c", CT_Three2, CT_SingleS},
+    {"forced type that is no type", -1, -1, -1, 0, "3s 3h", 99, -1},
+    {"forced type 0", -1, -1, -1, 0, "3s 3h", 0, -1},
+    {"table type that is no type", 42, 2, 1000, 0, "3s 3h", -1, -1},
+    {"marked card", -1, -1, -1, 0, "3s #101", -1, -1},
+    {"emptied slot", -1, -1, -1, 0, "#0", -1, -1},
+};
+
+TEST(CardTableLegality, PlaysAgainstTheTable) {
+    for (const CheckCase& c : kChecks) {
+        SCOPED_TRACE(c.name);
+        TestTable g;
+        g.m_currentPlayCardsType = c.tableType;
+        g.m_currentPlayCardsCount = c.tableCount;
+        g.m_currentPlayCardsValue = c.tableValue;
+        g.m_current_laiziValue = c.wild;
+        std::vector<CCard> cards = Cards(c.cards);
+        EXPECT_EQ(g.CheckCards(static_cast<int>(cards.size()), cards.data(), c.forced), c.expected);
+        // The check only reads the table.
+        EXPECT_EQ(g.m_currentPlayCardsType, c.tableType);
+        EXPECT_EQ(g.m_currentPlayCardsCount, c.tableCount);
+        EXPECT_EQ(g.m_currentPlayCardsValue, c.tableValue);
+    }
+}
+
+TEST(CardTableLegality, RefusesUnusableCounts) {
+    TestTable g;
+    std::vector<CCard> hand = Cards("3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 3h 4h 5h 6h 7h 8h 9h 10h");
+    ASSERT_EQ(hand.size(), 20u);
+    for (int n : {0, -1, 21, 1000}) {
+        // Room for exactly 20 cards: a count above it must not be read.
+        EXPECT_EQ(g.CheckCards(n, hand.data(), -1), -1) << n;
+    }
+    EXPECT_EQ(g.CheckCards(3, nullptr, -1), -1);
+    // A garbage wild value counts as none.
+    g.m_current_laiziValue = 300;
+    std::vector<CCard> pair = Cards("5s 5h");
+    EXPECT_EQ(g.CheckCards(2, pair.data(), -1), CT_Double);
+}
+
+}  // namespace
