@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "cards/playing_cards.h"
 #include "cards/utils.h"
 
 CGame::CGame()
@@ -57,10 +58,17 @@ PlayingCards* CGame::GetOtherUserClassForFlags(int seat) {
 }
 
 void CGame::TestDebugPrintCards() {
-    // The hands' own layout belongs to PlayingCards; the table logs what it
-    // holds itself. The log discards everything, so this only has to be safe.
-    WriteLog("left %p center %p right %p", static_cast<void*>(pLeftCards),
-             static_cast<void*>(pCenterCards), static_cast<void*>(pRightCards));
+    PlayingCards* const hands[3] = {pLeftCards, pCenterCards, pRightCards};
+    for (int seat = 0; seat < 3; ++seat) {
+        const PlayingCards* h = hands[seat];
+        if (h == nullptr) continue;
+        const int n = h->m_nCardsCount;
+        if (n < 0 || n > MAX_PLAY_CARDS) continue;
+        for (int i = 0; i < n; ++i) {
+            const CCard c = h->CardAt(i);
+            WriteLog("seat %d card %d: (%d,%d)", seat, i, c.color, c.value);
+        }
+    }
     for (int i = 0; i < 3; ++i) {
         WriteLog("bottom %d: (%d,%d)", i, m_LordCards[i].color, m_LordCards[i].value);
     }

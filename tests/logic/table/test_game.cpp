@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cards/playing_cards.h"
 #include "table/game.h"
 
 namespace {
@@ -176,8 +177,24 @@ TEST(CardTable, NewGameClearsOnlyTheHintValueAndTheWildValue) {
     EXPECT_EQ(g.m_current_laiziValue, 0);
     EXPECT_EQ(g.m_PromptType, 6);
     EXPECT_EQ(g.m_nCurrentLord, 2);
-    g.TestDebugPrintCards();  // diagnostic only: the state is unchanged
-    EXPECT_EQ(g.m_nCurrentLord, 2);
+}
+
+TEST(CardTable, DebugPrintLeavesHandsAndBottomAlone) {
+    TestTable g;
+    g.TestDebugPrintCards();  // no hands yet
+    PlayingCards left, center, right;
+    const std::vector<CCard> cards = Cards("3s 4s 5h");
+    ASSERT_EQ(left.SetCards(3, cards.data()), 0);
+    center.m_nCardsCount = 25;  // a broken count is skipped, not read past the hand
+    g.pLeftCards = &left;
+    g.pCenterCards = &center;
+    g.pRightCards = &right;
+    g.m_LordCards[0] = CCard{4, 17};
+    g.TestDebugPrintCards();
+    EXPECT_EQ(left.m_nCardsCount, 3);
+    EXPECT_EQ(left.CardAt(2).value, 5);
+    EXPECT_EQ(center.m_nCardsCount, 25);
+    EXPECT_EQ(g.m_LordCards[0].value, 17);
 }
 
 // ---- Legality ------------------------------------------------------------------
