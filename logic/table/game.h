@@ -76,6 +76,32 @@ public:
     int CheckCards(int n, CCard* cards, int forced);
 
     // ---- Hints for the user --------------------------------------------------
+    //
+    // The user's hint button and the completion of a touch selection. Two
+    // cursors (m_PromptValue, m_PromptType) step repeated calls through the
+    // candidates; the computer players reset them to 0 and 1 at every move.
+    // Hands and selections are only copied as bytes, so the user's own hand
+    // array may be passed although it is not aligned for CCard.
+
+    // The next play to suggest from the user's hand (`count` must be the
+    // user's card count; the array is put in the card order in place): when
+    // following, the next play that beats the table (then bombs, the rocket,
+    // and round again); on a free lead, the next play of the type being
+    // stepped through. With `test` non-zero only the count is answered and the
+    // cycle is not moved. The number of cards written to `out` (room for 20),
+    // 0 when there is nothing.
+    int GetMyCurrentCardsPrompt(int count, CCard* hand, CCard* out, int test);
+    // The free-lead part of the hint; the number of cards written to `out`.
+    int GetMyCurrentCardsPrompt2(int count, CCard* hand, CCard* out);
+    // The finder of `type` with the round's wild value, on the hand as it is
+    // (no sorting); the type, or -1.
+    int SearchCardByTypeforPrompt(int type, int count, CCard* hand, int need, CCard* out, int value);
+    // Completes a touched selection that is no play into a straight or pair
+    // straight from the user's hand (starting at the lowest touched card) or,
+    // for six or more touched cards, from the selection itself. The number of
+    // cards written to `out` (8, 6, 5 or the table's count), -1 for none.
+    // `selection` is working space.
+    int GetUnNormalCurrentCardsPrompt(int count, CCard* selection, CCard* out);
 
     // ---- Dealing -------------------------------------------------------------
     //
