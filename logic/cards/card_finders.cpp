@@ -1,7 +1,9 @@
 // Play finders: which cards of a hand make a play of a given type and size
 // that beats a given value. Used by the computer players for nearly every
 // move, by the user's hints and by the hand analysis, so they keep everything
-// on the stack and make a fixed number of short passes over the hand.
+// on the stack and make a few short passes over the hand; only a group whose
+// first attachment the rules refuse costs a search over the rest's choices,
+// bounded by the 20 cards of a hand.
 //
 // Every finder looks through the hand in a fixed order of preference and
 // takes the first candidate that qualifies. A candidate qualifies only when
@@ -214,9 +216,11 @@ int SpreadSingles(int count, const CCard* rest, int want, CCard* out) {
 // lowest values first, until one makes the whole play stand.
 bool AnyAttachment(int type, CCard* out, int mainN, const CCard* rest, int restN, int want,
                    int value, int w) {
-    int values[kValues];
-    int avail[kValues];
-    int first[kValues];
+    // One entry per run of equal values (a caller's unsorted hand may give
+    // more runs than there are values).
+    int values[MAX_PLAY_CARDS];
+    int avail[MAX_PLAY_CARDS];
+    int first[MAX_PLAY_CARDS];
     int distinct = 0;
     for (int i = 0; i < restN; ++i) {
         if (distinct > 0 && values[distinct - 1] == rest[i].value) {
@@ -228,7 +232,7 @@ bool AnyAttachment(int type, CCard* out, int mainN, const CCard* rest, int restN
         first[distinct] = i;
         ++distinct;
     }
-    int take[kValues] = {};
+    int take[MAX_PLAY_CARDS] = {};
     // Depth-first over the distinct values; `left` cards still to choose.
     auto fill = [&](auto&& self, int d, int left) -> bool {
         if (left == 0) {
@@ -601,12 +605,10 @@ int SearchWinged(int type, int count, const CCard* hand, int need, CCard* out, i
 
     // Natural bodies, lowest first. The first one that beats keeps the
     // finder: when the rest holds no wings for it, nothing else is tried.
-    bool naturalBeat = false;
     for (int start = CV_Min; start + triples - 1 <= CV_A; ++start) {
         bool held = true;
         for (int v = start; v < start + triples && held; ++v) held = cnt[v] >= 3;
         if (!held || CGame_Base::CarculateCardsValue2(type, 3, start) <= value) continue;
-        naturalBeat = true;
         int n = 0;
         for (int v = start; v < start + triples; ++v) n = TakeValue(count, hand, v, 3, out, n);
         MarkTaken(count, hand, out, body, taken);
@@ -616,7 +618,6 @@ int SearchWinged(int type, int count, const CCard* hand, int need, CCard* out, i
         if (a == kNoAttachment) return -1;
         // Wings that would not stand rule out this body only.
     }
-    (void)naturalBeat;
 
     const WildPool wilds(count, hand, w);
     if (wilds.n == 0) return -1;

@@ -315,4 +315,49 @@ TEST(FinderProperty, AnswersAreSoundAndCompleteOnRandomHands) {
     EXPECT_GT(brute, checked / 2);
 }
 
+// Hands that no deal produces -- any order, five or more cards of a value --
+// are still read safely: a finder answers found or not found and never takes a
+// card the hand does not hold. (The address checker watches the buffers.)
+TEST(FinderProperty, UnsortedAndImpossibleHandsAreSafe) {
+    std::mt19937 rng(77u);
+    using Finder = int (*)(int, const CCard*, int, CCard*, int, int);
+    const Finder finders[] = {
+        &CGame_Base::Search_Double, &CGame_Base::Search_Three,  &CGame_Base::Search_Three1,
+        &CGame_Base::Search_Three2, &CGame_Base::Search_SingleS, &CGame_Base::Search_DoubleS,
+        &CGame_Base::Search_ThreeS, &CGame_Base::Search_ThreeD, &CGame_Base::Search_ThreeTD,
+        &CGame_Base::Search_FourD, &CGame_Base::Search_FourTD, &CGame_Base::Search_Bomb,
+        &CGame_Base::Search_MaxBomb,
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int n = 1 + static_cast<int>(rng() % MAX_PLAY_CARDS);
+        std::vector<CCard> hand(static_cast<size_t>(n));
+        const int lo = 3 + static_cast<int>(rng() % 12);
+        for (CCard& c : hand) c = CCard{static_cast<int>(rng() % 6), lo + static_cast<int>(rng() % (18 - lo))};
+        const int wild = (rng() % 2 == 0) ? 0 : lo;
+        for (const Finder f : finders) {
+            for (int need = 1; need <= n; ++need) {
+                CCard room[MAX_PLAY_CARDS];
+                const int r = f(n, hand.data(), need, room, 0, wild);
+                ASSERT_TRUE(r == 0 || r == -1);
+                if (r != 0) continue;
+                std::vector<bool> used(hand.size(), false);
+                for (int k = 0; k < need; ++k) {
+                    bool held = false;
+                    for (int i = 0; i < n && !held; ++i) {
+                        if (!used[i] && hand[i].color == room[k].color && hand[i].value == room[k].value) {
+                            used[i] = held = true;
+                        }
+                    }
+                    ASSERT_TRUE(held) << ShowCards(hand.data(), n) << " need " << need;
+                }
+            }
+        }
+        CCard out[MAX_PLAY_CARDS];
+        for (int need = 1; need <= n; ++need) {
+            ASSERT_TRUE(CGame_Base::Search_Single(n, hand.data(), need, out, 0) >= -1);
+            ASSERT_TRUE(CGame_Base::Search_KingBomb(n, hand.data(), need, out, 0) >= -1);
+        }
+    }
+}
+
 }  // namespace
