@@ -154,14 +154,15 @@ int SingleGame::SetmyGrabLord(int kind) {
         WriteLog("unknown bid kind %d", kind);
         return -1;
     }
-    if (CheckisDecideLord() == 1) return m_nCurrentLord;
+    // Levels have no bidding: the deal makes the user the landlord.
+    if (CheckisDecideLord() == 1 || CheckisCrarck() == 0) return m_nCurrentLord;
     ApplyBid(1, kind == 1);
     return m_nCurrentLord;
 }
 
 int SingleGame::GetAICallLord(int seat) {
     if (seat != 0 && seat != 2) return 0;
-    if (CheckisDecideLord() == 1) return 0;
+    if (CheckisDecideLord() == 1 || CheckisCrarck() == 0) return 0;
     // Only a deal scripted for the left computer lets the computers weigh
     // their hands; in every other deal they always call or grab.
     bool yes = true;
@@ -173,6 +174,8 @@ int SingleGame::GetAICallLord(int seat) {
 int SingleGame::CheckisDecideLord() {
     if (m_nCurrentLord != -1) return 1;
     if (CheckisCrarck() == 0) {
+        // The user is the landlord of a level, once the level is dealt.
+        if (pCenterCards->m_nCardsCount < 1) return 0;
         m_nCurrentLord = 1;
     } else {
         if (m_GrabTurns < 1) return 0;

@@ -112,6 +112,29 @@ TEST_F(ModesTest, WhoMayEnter) {
     EXPECT_EQ(game->GetGamePlayModeTry(2010), 0);
 }
 
+TEST_F(ModesTest, ALevelWithoutItsDealHasNoLandlord) {
+    game->SetOpenAndClosePlayMode(4020, 1);
+    ASSERT_EQ(game->SetGamePlayMode(4020), 0);
+    game->NewGame();
+    EXPECT_EQ(game->GetAICallLord(0), 0);
+    EXPECT_EQ(game->GetGrabLordFrist(), 1);
+    EXPECT_EQ(game->CheckisDecideLord(), 0);
+    EXPECT_EQ(game->m_nCurrentLord, -1);
+    EXPECT_EQ(game->CheckisCurrentPlayEnd(), -1);
+    int n = 0;
+    CCard cards[MAX_PLAY_CARDS] = {};
+    EXPECT_EQ(game->CardsPlaying(&n, cards, AUTO_PLAY_USER, -1), -1);
+
+    // Dealt, the user is the landlord at once, leads, and no computer bids.
+    SetHand(0, Filler(17));
+    SetHand(1, Filler(17));
+    SetHand(2, Filler(17));
+    EXPECT_EQ(game->CheckisDecideLord(), 1);
+    EXPECT_EQ(game->m_nCurrentLord, 1);
+    EXPECT_EQ(game->m_nCurrentPlayer, 1);
+    EXPECT_EQ(game->GetAICallLord(2), 0);
+}
+
 // ---- Endgame level progress ------------------------------------------------------
 
 class LevelProgressTest : public SessionFixture {
