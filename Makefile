@@ -1,4 +1,4 @@
-# The two commands of the project: `make test` and (later) `make run`.
+# The two commands of the project: `make test` and `make run`.
 # Both install what is missing first, so a fresh machine works.
 
 BUILD      ?= build
@@ -6,7 +6,7 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test test-asan test-tsan bench clean
+.PHONY: all deps configure build test test-asan test-tsan run bench clean
 
 all: build
 
@@ -32,6 +32,15 @@ test-tsan: deps
 	@if [ -n "$$(cd $(TSAN_BUILD) && ctest -N | grep -E 'Total Tests: [1-9]')" ]; then \
 	  cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS); \
 	else echo "no threaded suites yet"; fi
+
+# Until the screens exist: a few whole rounds played through the game logic
+# by the self-play driver, one line a round and a summary (RUN_ARGS to change
+# them, e.g. RUN_ARGS="--rounds 50 --mode 8001 --clock 1710072000").
+RUN_ARGS ?= --rounds 5
+
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target ddz-selfplay
+	@$(BUILD)/tools/ddz-selfplay $(RUN_ARGS)
 
 # Benchmarks in an optimised build without sanitizers.
 bench: deps

@@ -1,0 +1,509 @@
+// Self-play through the facade, with the round's invariants checked after
+// every bid and move. The checker keeps its own account of the round (the
+// cards played, the play to beat, the trick, the bombs, each seat's plays) and
+// compares the facade's answers against it.
+#include "selfplay.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+
+#include "logic.h"
+
+namespace {
+
+constexpr int kMaxRedeals = 50;
+constexpr int kMaxMoves = 400;   // a round of 54 cards ends far earlier
+constexpr long kMaxMessages = 20;
+
+// A real deck card: colours 0..3 for 3..2, colour 4 for the jokers.
+bool IsDeckCard(const CCard& c) {
+    if (c.value >= CV_Min && c.value <= CV_Two) return c.color >= CC_Spade && c.color <= CC_Diamond;
+    if (c.value == CV_SmallJoker || c.value == CV_BigJoker) return c.color == CC_Joker;
+    return false;
+}
+
+int CardKey(const CCard& c) { return c.value * 5 + c.color; }
+constexpr int kKeys = 18 * 5;
+
+struct Hand {
+    int count = 0;
+    CCard cards[MAX_PLAY_CARDS] = {};
+};
+
+class RoundChecker {
+public:
+    RoundChecker(const SelfPlayOptions& options, int index, SelfPlayTotals* totals)
+        : options_(options), index_(index), totals_(totals) {}
+
+    bool Play();
+
+private:
+    void Violation(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    void ReadHands(Hand hands[3]);
+    bool CheckDeal();
+    // The bidding; false when nobody called (the table deals again).
+    bool Bid();
+    void Double();
+    // One move of the seat to play; false when the round cannot go on.
+    bool Move();
+    void CheckSettlement(int winner, const int coinsBefore[3]);
+    int Coins(int seat);
+
+    const SelfPlayOptions& options_;
+    int index_;
+    SelfPlayTotals* totals_;
+
+    int wild_ = 0;
+    int lord_ = -1;
+    int multiple_ = 1;
+    int expectedSeat_ = -1;
+    int winner_ = -1;
+    // The play to beat: type -1 on a free lead.
+    int tableType_ = CT_Invalid;
+    int tableCount_ = 0;
+    int tableValue_ = 0;
+    int lastValue_[3] = {1, 1, 1};
+    int steps_ = 0;
+    int bombs_ = 0;
+    int plays_[3] = {0, 0, 0};
+    bool played_[kKeys] = {};
+    int playedCount_ = 0;
+    int64_t playsTotalBefore_ = 0;
+    int64_t winsTotalBefore_ = 0;
+};
+
+void RoundChecker::Violation(const char* format, ...) {
+    ++totals_->violations;
+    if (totals_->violations > kMaxMessages || options_.err == nullptr) return;
+    std::fprintf(options_.err, "violation in round %d (mode %d): ", index_, options_.mode);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(options_.err, format, args);
+    va_end(args);
+    std::fputc('\n', options_.err);
+}
+
+void RoundChecker::ReadHands(Hand hands[3]) {
+    CCard* views[3] = {nullptr, nullptr, nullptr};
+    if (ddzProject::GetCards(&views[0], &views[1], &views[2]) != 0) {
+        Violation("GetCards refused");
+        for (int s = 0; s < 3; ++s) hands[s] = Hand{};
+        return;
+    }
+    for (int s = 0; s < 3; ++s) {
+        int n = ddzProject::GetCardsCount(s);
+        if (n < 0 || n > MAX_PLAY_CARDS) {
+            Violation("seat %d holds %d cards", s, n);
+            n = std::clamp(n, 0, static_cast<int>(MAX_PLAY_CARDS));
+        }
+        hands[s].count = n;
+        std::copy(views[s], views[s] + n, hands[s].cards);
+    }
+}
+
+int RoundChecker::Coins(int seat) {
+    UserInfo_st info{};
+    if (ddzProject::manager_GetPlayerInfo(&info, seat) != 0) {
+        Violation("no player information for seat %d", seat);
+        return 0;
+    }
+    return info.m_Score;
+}
+
+// 17 cards to each seat and 3 bottom cards: the 54 cards of one deck.
+bool RoundChecker::CheckDeal() {
+    Hand hands[3];
+    ReadHands(hands);
+    CCard* bottom = nullptr;
+    if (ddzProject::GetLandlordCards(&bottom) != 0 || bottom == nullptr) {
+        Violation("no bottom cards");
+        return false;
+    }
+    bool seen[kKeys] = {};
+    int total = 0;
+    bool ok = true;
+    auto add = [&](const CCard& c, const char* where) {
+        if (!IsDeckCard(c)) {
+            Violation("%s holds no deck card (%d,%d)", where, c.color, c.value);
+            ok = false;
+            return;
+        }
+        if (seen[CardKey(c)]) {
+            Violation("card (%d,%d) dealt twice", c.color, c.value);
+            ok = false;
+        }
+        seen[CardKey(c)] = true;
+        ++total;
+    };
+    for (int s = 0; s < 3; ++s) {
+        if (hands[s].count != 17) {
+            Violation("seat %d dealt %d cards", s, hands[s].count);
+            ok = false;
+        }
+        for (int i = 0; i < hands[s].count; ++i) add(hands[s].cards[i], "a hand");
+    }
+    for (int i = 0; i < 3; ++i) add(bottom[i], "the bottom");
+    if (total != MAX_DECK_CARDS) {
+        Violation("%d cards dealt", total);
+        ok = false;
+    }
+    return ok;
+}
+
+bool RoundChecker::Bid() {
+    if (ddzProject::GetGrabLandlordFrist() != 1) Violation("the user is not the first bidder");
+    static constexpr int kOrder[4] = {SEAT_CENTER, SEAT_RIGHT, SEAT_LEFT, SEAT_CENTER};
+    bool userFirstYes = false;
+    int lastYes = -1;
+    int yeses = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 3 && !userFirstYes) break;
+        const int seat = kOrder[i];
+        bool yes = false;
+        if (seat == SEAT_CENTER) {
+            yes = GetMyRand() % 2 == 0;
+            if (i == 0) userFirstYes = yes;
+            ddzProject::SetMyGrabLandlord(yes ? 1 : 0);
+        } else {
+            const int a = ddzProject::GetAICallLord(seat);
+            if (a != 0 && a != 1) Violation("computer bid answered %d", a);
+            yes = a == 1;
+        }
+        if (yes) {
+            lastYes = seat;
+            ++yeses;
+        }
+        lord_ = ddzProject::CheckisDecideLord();
+        if (lord_ != -1) break;
+    }
+    if (lord_ == -1) {
+        if (lastYes != -1) Violation("bidding over with a call but no landlord");
+        return false;
+    }
+    if (lord_ != lastYes) Violation("landlord %d is not the last caller %d", lord_, lastYes);
+    if (ddzProject::GetIsHaveCallLord() != lastYes) Violation("last caller misreported");
+    multiple_ = 1 << yeses;
+    if (ddzProject::GetCurrentMultiples() != multiple_) {
+        Violation("multiple %d after %d calls", ddzProject::GetCurrentMultiples(), yeses);
+        multiple_ = ddzProject::GetCurrentMultiples();
+    }
+    if (ddzProject::GetWhoCurrentPlay() != lord_) Violation("the landlord does not lead");
+
+    // The bottom cards went to the landlord; no card was lost or doubled.
+    Hand hands[3];
+    ReadHands(hands);
+    if (hands[lord_].count != 20) Violation("landlord holds %d cards", hands[lord_].count);
+    bool seen[kKeys] = {};
+    int total = 0;
+    for (int s = 0; s < 3; ++s) {
+        for (int i = 0; i < hands[s].count; ++i) {
+            const CCard c = hands[s].cards[i];
+            if (!IsDeckCard(c) || seen[CardKey(c)]) Violation("hand %d card (%d,%d) after the bottom", s, c.color, c.value);
+            else seen[CardKey(c)] = true;
+            ++total;
+        }
+    }
+    CCard* bottom = nullptr;
+    ddzProject::GetLandlordCards(&bottom);
+    for (int i = 0; bottom != nullptr && i < 3; ++i) {
+        bool inHand = false;
+        for (int k = 0; k < hands[lord_].count; ++k) {
+            inHand = inHand || CGame_Base::QUICK_CMPDATA(hands[lord_].cards[k], bottom[i]) == 0;
+        }
+        if (!inHand) Violation("bottom card (%d,%d) not in the landlord's hand", bottom[i].color, bottom[i].value);
+    }
+    if (total != MAX_DECK_CARDS) Violation("%d cards in the hands after the bottom", total);
+    return true;
+}
+
+void RoundChecker::Double() {
+    if (GetMyRand() % 4 == 0) {
+        if (ddzProject::SetMyGrabLandlord(2) != 0) Violation("the user's double refused");
+        multiple_ *= 2;
+    }
+    for (int seat : {SEAT_LEFT, SEAT_RIGHT}) {
+        const int d = ddzProject::DecisionCallDouble(seat);
+        if (d == 1) multiple_ *= 2;
+        else if (d != 0) Violation("computer double answered %d", d);
+    }
+    if (ddzProject::GetCurrentMultiples() != multiple_) {
+        Violation("multiple %d, expected %d", ddzProject::GetCurrentMultiples(), multiple_);
+        multiple_ = ddzProject::GetCurrentMultiples();
+    }
+}
+
+bool RoundChecker::Move() {
+    const int seat = ddzProject::GetWhoCurrentPlay();
+    if (seat != expectedSeat_) {
+        Violation("seat %d to play, expected %d", seat, expectedSeat_);
+        if (seat < 0 || seat > 2) return false;
+    }
+    Hand before[3];
+    ReadHands(before);
+    int coinsBefore[3];
+    for (int s = 0; s < 3; ++s) coinsBefore[s] = Coins(s);
+
+    CCard cards[MAX_PLAY_CARDS] = {};
+    int count = tableCount_;
+    const int r = ddzProject::PlayingCards(&count, cards, seat == SEAT_CENTER ? AUTO_PLAY_USER : seat, -1);
+    ++totals_->moves;
+    if (r == -1) {
+        Violation("move of seat %d refused", seat);
+        return false;
+    }
+    Hand after[3];
+    ReadHands(after);
+
+    for (int s = 0; s < 3; ++s) {
+        if (s == seat) continue;
+        if (after[s].count != before[s].count ||
+            !std::equal(after[s].cards, after[s].cards + after[s].count, before[s].cards,
+                        [](const CCard& a, const CCard& b) { return CGame_Base::QUICK_CMPDATA(a, b) == 0; })) {
+            Violation("seat %d's hand changed on seat %d's move", s, seat);
+        }
+    }
+
+    if (count == PASS_COUNT) {
+        if (r != 0) Violation("a pass answered %d", r);
+        if (after[seat].count != before[seat].count) Violation("seat %d lost cards on a pass", seat);
+        // A computer that leads has always something to lead: a pass here is a
+        // move the session did not let stand.
+        if (tableType_ == CT_Invalid) ++totals_->refused;
+        lastValue_[seat] = 0;
+    } else if (count < 1 || count > MAX_PLAY_CARDS) {
+        Violation("seat %d played %d cards", seat, count);
+        return false;
+    } else {
+        // The cards shown are the cards that left the hand.
+        if (before[seat].count - after[seat].count != count) {
+            Violation("seat %d shows %d cards but lost %d", seat, count, before[seat].count - after[seat].count);
+        }
+        int held[kKeys] = {};
+        for (int i = 0; i < before[seat].count; ++i) ++held[CardKey(before[seat].cards[i])];
+        for (int i = 0; i < after[seat].count; ++i) --held[CardKey(after[seat].cards[i])];
+        for (int i = 0; i < count; ++i) {
+            const CCard c = cards[i];
+            if (!IsDeckCard(c) || held[CardKey(c)] <= 0) {
+                Violation("seat %d played (%d,%d), not from its hand", seat, c.color, c.value);
+                continue;
+            }
+            --held[CardKey(c)];
+            if (played_[CardKey(c)]) Violation("card (%d,%d) played twice", c.color, c.value);
+            played_[CardKey(c)] = true;
+            ++playedCount_;
+        }
+
+        // Recognised, and beating the play on the table.
+        CCard copy[MAX_PLAY_CARDS];
+        std::copy(cards, cards + count, copy);
+        const int type = CGame_Base::CheckCardsType(count, copy, static_cast<signed char>(wild_),
+                                                    static_cast<signed char>(tableType_));
+        if (type != r) Violation("seat %d's play reads as %d, the table says %d", seat, type, r);
+        const int value = CGame_Base::CarculateCardsValue(r, count, copy, wild_);
+        bool beats = false;
+        if (tableType_ == CT_Invalid) beats = value > 0;
+        else if (r == CT_KingBomb) beats = tableType_ != CT_KingBomb;
+        else if (r == CT_Bomb) beats = tableType_ != CT_KingBomb && (tableType_ != CT_Bomb || value > tableValue_);
+        else beats = r == tableType_ && count == tableCount_ && value > tableValue_;
+        if (!beats) {
+            Violation("seat %d's play (type %d, %d cards, value %d) does not beat (type %d, %d cards, value %d)",
+                      seat, r, count, value, tableType_, tableCount_, tableValue_);
+        }
+        tableType_ = r;
+        tableCount_ = count;
+        tableValue_ = value;
+        lastValue_[seat] = value;
+        ++plays_[seat];
+        if (r == CT_Bomb || r == CT_KingBomb) ++bombs_;
+    }
+
+    ++steps_;
+    const int next = (seat + 1) % 3;
+    expectedSeat_ = next;
+    if (ddzProject::GetWhoCurrentPlay() != next) {
+        Violation("turn went from %d to %d", seat, ddzProject::GetWhoCurrentPlay());
+    }
+    // The trick ends when the two seats other than the one to play passed.
+    if (steps_ > 2 && lastValue_[(next + 1) % 3] == 0 && lastValue_[(next + 2) % 3] == 0) {
+        tableType_ = CT_Invalid;
+        tableValue_ = 0;
+    }
+    if (next == SEAT_CENTER && ddzProject::GetMyCurrentMustOutCards() != (tableType_ == CT_Invalid ? 0 : -1)) {
+        Violation("free lead misreported for the user");
+    }
+
+    int inHands = 0;
+    for (int s = 0; s < 3; ++s) inHands += after[s].count;
+    if (inHands + playedCount_ != MAX_DECK_CARDS) {
+        Violation("%d cards in hands and %d played", inHands, playedCount_);
+    }
+
+    const int w = ddzProject::CheckCurrentPlayEnd();
+    if (w == -1) {
+        for (int s = 0; s < 3; ++s) {
+            if (after[s].count == 0) Violation("seat %d's hand is empty but the round goes on", s);
+        }
+        return true;
+    }
+    if (w != seat) Violation("winner %d, but seat %d moved last", w, seat);
+    for (int s = 0; s < 3; ++s) {
+        if ((s == w) != (after[s].count == 0)) Violation("round over with seat %d holding %d cards", s, after[s].count);
+    }
+    winner_ = w;
+    CheckSettlement(w, coinsBefore);
+    return false;
+}
+
+void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
+    if (ddzProject::CheckCurrentPlayEnd() != winner) Violation("a second end poll changed the winner");
+    // Nothing moves after the end.
+    {
+        const int seat = ddzProject::GetWhoCurrentPlay();
+        CCard cards[MAX_PLAY_CARDS] = {};
+        int count = 0;
+        if (ddzProject::PlayingCards(&count, cards, seat == SEAT_CENTER ? AUTO_PLAY_USER : seat, -1) != -1) {
+            Violation("a move after the end was accepted");
+        }
+    }
+
+    Manager_Account a{};
+    if (ddzProject::manager_GetPlayEndAccount(&a) != 0) {
+        Violation("no round account");
+        return;
+    }
+    const bool landlordWon = winner == lord_;
+    const bool userSideWon = landlordWon == (lord_ == SEAT_CENTER);
+    const int farmer1 = (lord_ + 1) % 3;
+    const int farmer2 = (lord_ + 2) % 3;
+
+    ddzModeToDoCheckInfo rules{};
+    ddzProject::getGameInfo(options_.mode, &rules);
+    if (a.m_BottomBaseScore != rules.m_BaseScore) Violation("base %d, the mode says %d", a.m_BottomBaseScore, rules.m_BaseScore);
+    if (a.m_MultipleCount != multiple_) Violation("account multiple %d, the round's %d", a.m_MultipleCount, multiple_);
+    const int bombFactor = 1 << std::min(bombs_, 30);
+    if (a.m_BombMultiCount != bombFactor) Violation("bomb factor %d after %d bombs", a.m_BombMultiCount, bombs_);
+    Hand hands[3];
+    ReadHands(hands);
+    const bool spring = landlordWon ? (hands[farmer1].count == 17 && hands[farmer2].count == 17) : plays_[lord_] == 1;
+    if (a.m_springCount != (spring ? 2 : 1)) Violation("spring factor %d, expected %d", a.m_springCount, spring ? 2 : 1);
+    if (a.m_UnspringCount != 1) Violation("further factor %d", a.m_UnspringCount);
+
+    const int64_t stake = int64_t{a.m_BottomBaseScore} * a.m_MultipleCount * a.m_BombMultiCount * a.m_springCount *
+                          a.m_UnspringCount;
+    const int userAfter = Coins(SEAT_CENTER);
+    const int change[3] = {a.m_LeftScoreCount, a.m_CenterScoreCount, a.m_RightScoreCount};
+    const int remainder[3] = {a.m_LeftRemanderScore, a.m_CenterRemanderScore, a.m_RightRemanderScore};
+    if (userAfter != a.m_CenterRemanderScore) Violation("user's coins %d, the account says %d", userAfter, a.m_CenterRemanderScore);
+    for (int s = 0; s < 3; ++s) {
+        if (remainder[s] < 0) Violation("seat %d ends with %d coins", s, remainder[s]);
+    }
+    if (userAfter < 0) Violation("the user ends with %d coins", userAfter);
+    if (Coins(SEAT_LEFT) != a.m_LeftRemanderScore || Coins(SEAT_RIGHT) != a.m_RightRemanderScore) {
+        Violation("computer coins differ from the account");
+    }
+
+    const int64_t s0 = coinsBefore[SEAT_CENTER];
+    if (userAfter > 0) {
+        // The user could pay: the stake moves between the sides, the fee is
+        // paid by all three.
+        if (int64_t{change[0]} + change[1] + change[2] != 0) {
+            Violation("changes %d,%d,%d do not sum to zero", change[0], change[1], change[2]);
+        }
+        if (stake <= INT32_MAX) {
+            const int fee = static_cast<int>(static_cast<float>(stake) * 0.1f);
+            if (a.m_VerbScore != fee) Violation("fee %d for stake %lld", a.m_VerbScore, static_cast<long long>(stake));
+            const int64_t lordChange = landlordWon ? 2 * stake : -2 * stake;
+            if (change[lord_] != lordChange || change[farmer1] != -lordChange / 2 || change[farmer2] != -lordChange / 2) {
+                Violation("changes %d,%d,%d for stake %lld", change[0], change[1], change[2], static_cast<long long>(stake));
+            }
+        }
+        if (userAfter != s0 + change[SEAT_CENTER] - a.m_VerbScore) {
+            Violation("user's coins %d after %lld %+d - %d", userAfter, static_cast<long long>(s0), change[SEAT_CENTER],
+                      a.m_VerbScore);
+        }
+        for (int s : {SEAT_LEFT, SEAT_RIGHT}) {
+            const int64_t expect = std::max<int64_t>(0, int64_t{coinsBefore[s]} + change[s] - a.m_VerbScore);
+            if (remainder[s] != expect) Violation("seat %d's coins %d, expected %lld", s, remainder[s], static_cast<long long>(expect));
+        }
+    } else {
+        // The user could not pay: he loses what he has, at least 1 coin.
+        const int64_t lost = s0 <= 1 ? 1 : s0;
+        if (change[SEAT_CENTER] != -lost) Violation("user who cannot pay changes by %d with %lld coins", change[SEAT_CENTER], static_cast<long long>(s0));
+    }
+
+    if (ddzProject::getPlayGameCount(0) != playsTotalBefore_ + 1) Violation("games in total not counted");
+    if (ddzProject::getPlayGameCount(1) != winsTotalBefore_ + (userSideWon ? 1 : 0)) Violation("wins in total miscounted");
+
+    if (!options_.quiet && options_.out != nullptr) {
+        std::fprintf(options_.out, "round %d: mode=%d landlord=%d multiple=%d winner=%d changes=%d,%d,%d coins=%d\n", index_,
+                     options_.mode, lord_, a.m_MultipleCount, winner, change[0], change[1], change[2], userAfter);
+    }
+}
+
+bool RoundChecker::Play() {
+    bool dealt = false;
+    for (int attempt = 0; attempt < kMaxRedeals && !dealt; ++attempt) {
+        if (ddzProject::manager_SetCurrentPlayMode(options_.mode) != 0) return false;
+        playsTotalBefore_ = ddzProject::getPlayGameCount(0);
+        winsTotalBefore_ = ddzProject::getPlayGameCount(1);
+        if (ddzProject::NewGame() != 0) {
+            Violation("NewGame refused");
+            return true;
+        }
+        wild_ = ddzProject::GetLaiziCardsValue();
+        if (wild_ != 0 && (wild_ < CV_Min || wild_ > CV_A)) Violation("wild value %d", wild_);
+        if (!CheckDeal()) return true;
+        // Before the landlord is fixed nobody moves.
+        CCard probe[MAX_PLAY_CARDS] = {};
+        int probeCount = 0;
+        if (ddzProject::PlayingCards(&probeCount, probe, AUTO_PLAY_USER, -1) != -1) Violation("a move before the landlord");
+        dealt = Bid();
+        if (!dealt) ++totals_->redeals;
+    }
+    if (!dealt) {
+        Violation("nobody called in %d deals", kMaxRedeals);
+        return true;
+    }
+    Double();
+
+    expectedSeat_ = lord_;
+    for (int i = 0; i < kMaxMoves; ++i) {
+        if (!Move()) break;
+    }
+    if (winner_ == -1) Violation("the round did not end");
+    else ++totals_->rounds;
+    return true;
+}
+
+}  // namespace
+
+bool PlaySelfPlayRound(const SelfPlayOptions& options, int index, SelfPlayTotals* totals) {
+    RoundChecker round(options, index, totals);
+    return round.Play();
+}
+
+int RunSelfPlay(const SelfPlayOptions& options, SelfPlayTotals* totals) {
+    if (options.pinClock) PinClock(options.clock);
+    int result = 0;
+    if (ddzProject::Init(options.dir.c_str()) != 0) {
+        if (options.err != nullptr) std::fprintf(options.err, "cannot use the data folder %s\n", options.dir.c_str());
+        result = -1;
+    }
+    for (int i = 1; result == 0 && i <= options.rounds; ++i) {
+        if (!PlaySelfPlayRound(options, i, totals)) {
+            if (options.err != nullptr) std::fprintf(options.err, "mode %d refused\n", options.mode);
+            result = -1;
+        }
+    }
+    if (options.pinClock) UnpinClock();
+    return result;
+}
+
+std::string SelfPlaySummary(const SelfPlayTotals& totals) {
+    char line[160];
+    std::snprintf(line, sizeof line, "rounds=%d moves=%ld refused=%ld violations=%ld", totals.rounds, totals.moves,
+                  totals.refused, totals.violations);
+    return line;
+}

@@ -1,0 +1,42 @@
+// Self-play: whole rounds driven through the facade only, the way a table
+// screen drives them (mode, deal, bids, doubles, moves with the user's seat
+// played by the computer's rules, the end poll, the round account), with the
+// round's invariants checked after every step. Shared by the ddz-selfplay
+// program and the soak tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct SelfPlayOptions {
+    std::string dir;              // the writable data folder handed to Init
+    int rounds = 10;
+    int mode = 1010;              // play mode selected before every deal
+    bool pinClock = false;        // pin the clock at `clock` (rounds replay exactly)
+    int64_t clock = 0;
+    bool quiet = false;           // no line per round
+    std::FILE* out = stdout;      // round lines and the summary line
+    std::FILE* err = stderr;      // one line per broken invariant (the first few)
+};
+
+struct SelfPlayTotals {
+    int rounds = 0;       // rounds played to their end
+    long moves = 0;       // plays and passes of all seats
+    long refused = 0;     // computer moves the session turned into passes
+    long violations = 0;  // broken invariants
+    long redeals = 0;     // deals nobody called
+};
+
+// Initialises the facade on options.dir and plays options.rounds rounds,
+// adding to *totals. 0 when the rounds were played (look at violations), -1
+// when the facade could not start: the record store could not be opened or
+// the mode was refused (a message on options.err).
+int RunSelfPlay(const SelfPlayOptions& options, SelfPlayTotals* totals);
+
+// Plays one round on an initialised facade in `mode`; `index` numbers the
+// round in messages. Adds to *totals; false when the mode was refused.
+bool PlaySelfPlayRound(const SelfPlayOptions& options, int index, SelfPlayTotals* totals);
+
+// The summary line "rounds=N moves=M refused=R violations=V".
+std::string SelfPlaySummary(const SelfPlayTotals& totals);
