@@ -23,7 +23,10 @@ struct SelfPlayOptions {
 struct SelfPlayTotals {
     int rounds = 0;       // rounds played to their end
     long moves = 0;       // plays and passes of all seats
-    long refused = 0;     // computer moves the session turned into passes
+    // Computer moves the session turned into passes, as far as the facade
+    // shows them: a computer (or the user's seat played by the computer's
+    // rules) that passes on a free lead, where a lead always exists.
+    long refused = 0;
     long violations = 0;  // broken invariants
     long redeals = 0;     // deals nobody called
 };

@@ -12,10 +12,11 @@
 // structure), the counts and tables are signed bytes. Because of that, the card
 // arrays (m_Cards, m_LastCards, m_WillCards) and the int fields are NOT aligned
 // for their type: never take a CCard* or int* (or a reference) to them and
-// never hand m_Cards itself to a card rule. Even `CCard c = hand.m_Cards[i];`
-// binds a misaligned reference (the copy constructor's). Read the cards with
-// CopyCards / CardAt or field by field (`hand.m_Cards[i].value`), and write
-// them with SetCards or field by field.
+// never hand m_Cards itself to a card rule. Assigning whole cards
+// (`x = hand.m_Cards[i]`, `hand.m_Cards[i] = x`) binds a misaligned reference
+// in the assignment operator; initialising a copy (`CCard c = hand.m_Cards[i];`)
+// or going field by field (`hand.m_Cards[i].value`) is fine. CopyCards /
+// CardAt read the hand into aligned cards, SetCards writes it.
 //
 // Return conventions: 0 done / found, -1 refused / not found; the take
 // operations answer the CardsType of the play they built or -1. Bad input (a

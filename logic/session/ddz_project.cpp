@@ -450,9 +450,11 @@ int ddzProject::manager_OpenPlayMode(int mode) {
     SingleGame* game = Ready();
     if (game == nullptr) return DDZ_FAIL;
     if (CGame::CheckisCrarck1(mode) != 0) return -1;
-    // Level states only move forward: only a locked level is opened.
-    if (game->GetOpenAndClosePlayMode(mode) != 0) return 0;
-    const int r = game->SetOpenAndClosePlayMode(mode, 1);
+    // Level states only move forward: only a locked level is opened; an open
+    // or passed one keeps its state. The record is saved either way, as the
+    // table relies on this call to store the round that opened the level.
+    int r = 0;
+    if (game->GetOpenAndClosePlayMode(mode) == 0) r = game->SetOpenAndClosePlayMode(mode, 1);
     game->MyFlushDatatoSqlite();
     return r;
 }

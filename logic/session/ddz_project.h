@@ -211,9 +211,9 @@ public:
     static int manager_SetCurrentPlayMode(int mode);
     // The entry rules and stakes of a mode. 0; DDZ_FAIL for a null out.
     static int getGameInfo(int mode, ddzModeToDoCheckInfo* out);
-    // Opens an endgame level: a locked level becomes open and the record is
-    // saved; a level already open or passed keeps its state. 0; -1 for an id
-    // that is no endgame level.
+    // Opens an endgame level: a locked level becomes open, a level already
+    // open or passed keeps its state; then the record is saved. 0; -1 for an
+    // id that is no endgame level (nothing saved).
     static int manager_OpenPlayMode(int mode);
     // The stored state of an endgame level: 0 locked, 1 open, 2 passed and its
     // reward taken, 3 passed; -1 for an id that is no endgame level.
