@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "actions/action.h"
+#include "core/frame_entries.h"
 
 namespace eng {
 
@@ -29,7 +30,7 @@ public:
     std::size_t count() const;               // running actions, all targets
 
     void tick(double dt, uint64_t frame);
-    void setCurrentFrame(uint64_t frame) { frame_ = frame; }
+    void setCurrentFrame(uint64_t frame) { entries_.setCurrentFrame(frame); }
     void clear();
 
 private:
@@ -39,12 +40,9 @@ private:
         uint64_t madeInFrame = 0;
         bool dead = false;
     };
-    void kill(Entry& e);
-    void sweep();
+    static void kill(Entry& e);
 
-    std::vector<std::shared_ptr<Entry>> entries_;
-    uint64_t frame_ = 0;
-    int ticking_ = 0;
+    FrameEntries<Entry> entries_;
 };
 
 }  // namespace eng

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_entries.h"
+
 namespace eng {
 
 class Node;
@@ -33,7 +35,7 @@ public:
     // being run (the director's counter).
     void tick(double dt, uint64_t frame);
     // The frame that an entry made now belongs to (see above).
-    void setCurrentFrame(uint64_t frame) { frame_ = frame; }
+    void setCurrentFrame(uint64_t frame) { entries_.setCurrentFrame(frame); }
 
     void clear();
 
@@ -49,11 +51,8 @@ private:
         uint64_t madeInFrame = 0;
     };
     Entry* find(const Node* target, const std::string& key) const;
-    void sweep();
 
-    std::vector<std::shared_ptr<Entry>> entries_;   // in order made
-    uint64_t frame_ = 0;
-    int ticking_ = 0;
+    FrameEntries<Entry> entries_;
 };
 
 }  // namespace eng

@@ -218,7 +218,7 @@ bool EventDispatcher::cancelTouch(int id, TouchListener* listener) {
     return true;
 }
 
-void EventDispatcher::keyPressed(Node* root, int code) {
+void EventDispatcher::keyEvent(Node* root, int code, bool pressed) {
     Dispatching guard(dispatching_);
     std::vector<Node*> nodes;
     ordered(root, nodes);
@@ -228,23 +228,17 @@ void EventDispatcher::keyPressed(Node* root, int code) {
         for (auto& l : keys_)
             if (l->node_ == n) offers.push_back({l, n});
     }
-    for (auto& [l, n] : offers)
-        if (l->node_ == n && l->enabled_ && n->isRunning() && l->onPressed) l->onPressed(code);
+    // A callback may remove or disable later listeners: check each again.
+    for (auto& [l, n] : offers) {
+        if (l->node_ != n || !l->enabled_ || !n->isRunning()) continue;
+        auto& callback = pressed ? l->onPressed : l->onReleased;
+        if (callback) callback(code);
+    }
 }
 
-void EventDispatcher::keyReleased(Node* root, int code) {
-    Dispatching guard(dispatching_);
-    std::vector<Node*> nodes;
-    ordered(root, nodes);
-    std::vector<std::pair<std::shared_ptr<KeyListener>, Node*>> offers;
-    for (Node* n : nodes) {
-        if (!n->isRunning()) continue;
-        for (auto& l : keys_)
-            if (l->node_ == n) offers.push_back({l, n});
-    }
-    for (auto& [l, n] : offers)
-        if (l->node_ == n && l->enabled_ && n->isRunning() && l->onReleased) l->onReleased(code);
-}
+void EventDispatcher::keyPressed(Node* root, int code) { keyEvent(root, code, true); }
+
+void EventDispatcher::keyReleased(Node* root, int code) { keyEvent(root, code, false); }
 
 void EventDispatcher::clear() {
     for (auto& l : touch_) l->node_ = nullptr;

@@ -143,6 +143,7 @@ private:
         std::vector<std::shared_ptr<TouchListener>> claimers;
     };
     void endTouch(int id, Vec2 location, bool cancelled);
+    void keyEvent(Node* root, int code, bool pressed);
     void ordered(Node* root, std::vector<Node*>& out) const;
 
     std::vector<std::shared_ptr<TouchListener>> touch_;   // in order added

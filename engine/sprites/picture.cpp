@@ -115,4 +115,11 @@ ImageDraw Picture::drawPart(Size content, const Rect& visible, bool flipX, Color
     return d;
 }
 
+void Picture::drawCentred(Canvas& canvas, const Affine& toWorld, Size box, Color4 tint) const {
+    if (empty()) return;
+    ImageDraw d = draw(size, false, tint);
+    d.dest.origin += Vec2((box.width - size.width) / 2, (box.height - size.height) / 2);
+    canvas.drawImage(toWorld, d);
+}
+
 }  // namespace eng

@@ -46,6 +46,10 @@ struct Picture {
     // picture). `ok` is false when nothing of it is visible.
     ImageDraw draw(Size content, bool flipX, Color4 tint) const;
     ImageDraw drawPart(Size content, const Rect& visible, bool flipX, Color4 tint, bool* ok) const;
+
+    // Draws the picture at its own size, centred in a box of size `box` (how
+    // buttons and menu items show their looks). Nothing for an empty picture.
+    void drawCentred(Canvas& canvas, const Affine& toWorld, Size box, Color4 tint) const;
 };
 
 // Colour times opacity as a draw tint.

@@ -42,12 +42,7 @@ const Picture& MenuItem::shownPicture() const {
 }
 
 void MenuItem::draw(Canvas& canvas, const Affine& toWorld, uint8_t opacity) {
-    const Picture& p = shownPicture();
-    if (p.empty()) return;
-    ImageDraw d = p.draw(p.size, false, tintOf(color(), opacity));
-    Size content = contentSize();
-    d.dest.origin += Vec2((content.width - p.size.width) / 2, (content.height - p.size.height) / 2);
-    canvas.drawImage(toWorld, d);
+    shownPicture().drawCentred(canvas, toWorld, contentSize(), tintOf(color(), opacity));
 }
 
 // ---- menu ----

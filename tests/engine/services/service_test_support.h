@@ -1,4 +1,4 @@
-// Helpers shared by the service suites: a scratch directory removed afterwards
+// Helpers shared by every engine suite: a scratch directory removed afterwards
 // and a log capture that restores standard error when it goes away.
 #pragma once
 
@@ -36,12 +36,17 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-    // Writes `bytes` to path()/name, creating folders on the way.
-    std::string write(const std::string& name, const std::string& bytes) const {
+    // path()/name with its folders made.
+    std::string prepare(const std::string& name) const {
         std::string full = file(name);
         for (std::size_t i = path_.size() + 1; i < full.size(); ++i) {
             if (full[i] == '/') ::mkdir(full.substr(0, i).c_str(), 0755);
         }
+        return full;
+    }
+    // Writes `bytes` to path()/name, creating folders on the way.
+    std::string write(const std::string& name, const std::string& bytes) const {
+        std::string full = prepare(name);
         std::ofstream out(full, std::ios::binary | std::ios::trunc);
         out << bytes;
         return full;
@@ -71,11 +76,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return lines_;
     }
-    // Whether some line contains the text.
+    // Whether some line contains the text, in its message or as "tag: message".
     bool contains(const std::string& text) const {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const Line& l : lines_) {
-            if (l.text.find(text) != std::string::npos) return true;
+            if ((l.tag + ": " + l.text).find(text) != std::string::npos) return true;
         }
         return false;
     }

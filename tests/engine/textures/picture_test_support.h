@@ -1,6 +1,6 @@
 // Shared by the picture, text and widget suites: a scratch resource folder that
 // FileUtils searches, PNG pictures and atlas lists written on the spot, a log
-// capture, and a fixture that leaves the engine's caches and director clean.
+// capture (the engine suites' own), and a fixture that leaves the engine's caches and director clean.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/services/service_test_support.h"
 #include "core/director.h"
 #include "nodes/scene.h"
 #include "platform/file_utils.h"
@@ -29,41 +30,8 @@
 
 namespace pic_test {
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        char tmpl[] = "/tmp/ddz-pic-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        path_ = made ? made : "";
-    }
-    ~ScratchDir() {
-        if (path_.empty()) return;
-        ::nftw(path_.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-               FTW_DEPTH | FTW_PHYS);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    // path()/name with its folders made.
-    std::string prepare(const std::string& name) const {
-        std::string full = file(name);
-        for (std::size_t i = path_.size() + 1; i < full.size(); ++i)
-            if (full[i] == '/') ::mkdir(full.substr(0, i).c_str(), 0755);
-        return full;
-    }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::string full = prepare(name);
-        std::ofstream out(full, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        return full;
-    }
-
-private:
-    std::string path_;
-};
+using eng_test::LogCapture;
+using eng_test::ScratchDir;
 
 // A w x h PNG whose pixel (x, y) (y from the top) has the colour `colour(x, y)`.
 inline bool writePng(const std::string& path, int w, int h,
@@ -105,35 +73,6 @@ inline std::string frame2(const std::string& name, const std::string& rect, bool
 inline std::string meta2(const std::string& texture) {
     return "<key>format</key><integer>2</integer><key>textureFileName</key><string>" + texture + "</string>";
 }
-
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogSink([this](eng::LogPriority, const std::string& tag, const std::string& text) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(tag + ": " + text);
-        });
-    }
-    ~LogCapture() { eng::setLogSink(nullptr); }
-    bool contains(const std::string& text) const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& l : lines_)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::size_t count() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_.size();
-    }
-    void clear() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.clear();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 // Resources in a fresh folder; caches, queue and director emptied around each
 // test so that tests never see each other's pictures or nodes.
