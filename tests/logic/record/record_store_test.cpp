@@ -2,6 +2,7 @@
 // caps, refusals of unusable files and stored texts, and the statement layer.
 #include <cctype>
 #include <climits>
+#include <memory>
 
 #include "record_test_support.h"
 
@@ -24,6 +25,27 @@ void PutStoredText(const std::string& path, const std::string& guid, const char*
     sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
+
+// Another connection holding the file in an exclusive transaction, so that
+// every operation of the store finds it busy, until it goes away.
+class ExclusiveHold {
+public:
+    explicit ExclusiveHold(const std::string& path) {
+        if (sqlite3_open(path.c_str(), &db_) == SQLITE_OK)
+            held_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ExclusiveHold() {
+        if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    ExclusiveHold(const ExclusiveHold&) = delete;
+    ExclusiveHold& operator=(const ExclusiveHold&) = delete;
+    bool held() const { return held_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
 
 class RecordStore : public rt::RecordDirTest {
 protected:
@@ -189,9 +211,8 @@ TEST_F(RecordStore, LockedDatabaseAnswersMinusOneAndKeepsTheRecord) {
     const std::string stored = StoredText();
 
     // Another connection holds the file exclusively: busy is not "no table".
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db_.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto lock = std::make_unique<ExclusiveHold>(db_);
+    ASSERT_TRUE(lock->held());
     Manage_PlayUserInfo fresh;
     rt::StampIdentifiers(fresh);
     EXPECT_EQ(fresh.CreateMySqliteDataBase(), -1);
@@ -199,8 +220,7 @@ TEST_F(RecordStore, LockedDatabaseAnswersMinusOneAndKeepsTheRecord) {
     EXPECT_EQ(fresh.MyFlushDatatoSqlite(), -1);
     record.Set_Score(778);
     EXPECT_EQ(record.MyFlushDatatoSqlite(), -1) << "a save that cannot write says so";
-    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    lock.reset();
 
     EXPECT_EQ(StoredText(), stored);
     EXPECT_EQ(fresh.CreateMySqliteDataBase(), 0);
@@ -210,15 +230,14 @@ TEST_F(RecordStore, LockedDatabaseAnswersMinusOneAndKeepsTheRecord) {
 
 TEST_F(RecordStore, LockedNewFileCreatesNothing) {
     rt::RunSql(db_, "CREATE TABLE other (x)");
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db_.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    Manage_PlayUserInfo record;
-    rt::StampIdentifiers(record);
-    EXPECT_EQ(record.CreateMySqliteDataBase(), -1);
-    EXPECT_EQ(record.MyFlushDatatoSqlite(), -1);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    {
+        ExclusiveHold lock(db_);
+        ASSERT_TRUE(lock.held());
+        Manage_PlayUserInfo record;
+        rt::StampIdentifiers(record);
+        EXPECT_EQ(record.CreateMySqliteDataBase(), -1);
+        EXPECT_EQ(record.MyFlushDatatoSqlite(), -1);
+    }
     EXPECT_EQ(StoredText(), "<error: no such table: table2001>");
 }
 
