@@ -2,10 +2,13 @@
 // play-mode predicates and the legality of a play against the table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -78,6 +81,28 @@ TEST(CardTable, StartsWithEveryFieldDefined) {
     for (const int v : g.m_ContestState) EXPECT_EQ(v, 0);
     // The record base got the defaults of a new record.
     EXPECT_EQ(g.m_version, kPlayerRecordVersion);
+}
+
+TEST(CardTable, FieldsLieInTheirOrderAfterThePlayerRecord) {
+    TestTable g;
+    // Addresses in declaration order: the record first, then every table
+    // field after the one before it.
+    const void* const fields[] = {
+        static_cast<Manage_PlayUserInfo*>(&g), &g.m_AllCards, &g.m_LordCards, &g.pLeftCards,
+        &g.pCenterCards, &g.pRightCards, &g.m_nCurrentLord, &g.m_nCurrentPlayer,
+        &g.m_currentPlayCardsType, &g.m_currentPlayCardsCount, &g.m_currentPlayCardsValue,
+        &g.m_GamePlayMode, &g.m_TSDealsGiven, &g.m_TSMustWinCard, &g.m_TSWhoLord, &g.m_pTSOutCard,
+        &g.m_PromptValue, &g.m_PromptType, &g.m_ContestState, &g.m_current_laiziValue,
+        &g.m_ddz_version_for_ddz,
+    };
+    for (size_t i = 1; i < std::size(fields); ++i) {
+        EXPECT_LT(reinterpret_cast<uintptr_t>(fields[i - 1]), reinterpret_cast<uintptr_t>(fields[i])) << i;
+    }
+    static_assert(sizeof(g.m_AllCards) == 54 * sizeof(CCard));
+    static_assert(sizeof(g.m_LordCards) == 3 * sizeof(CCard));
+    static_assert(sizeof(g.m_ContestState) == 32 * sizeof(int32_t));
+    static_assert(std::is_same_v<decltype(g.m_TSDealsGiven), int8_t>);
+    static_assert(std::is_same_v<decltype(g.m_TSWhoLord), int8_t>);
 }
 
 TEST(CardTable, DeckInItsFixedOrder) {
@@ -270,6 +295,28 @@ TEST(CardTableLegality, RefusesUnusableCounts) {
     g.m_current_laiziValue = 300;
     std::vector<CCard> pair = Cards("5s 5h");
     EXPECT_EQ(g.CheckCards(2, pair.data(), -1), CT_Double);
+    // 265 is 9 once cut to a byte: it must not turn the 9 into a wild card
+    // (which would make a bomb of 6 6 6 9).
+    g.m_current_laiziValue = 265;
+    std::vector<CCard> triple = Cards("6s 6h 6c 9s");
+    EXPECT_EQ(g.CheckCards(4, triple.data(), -1), CT_Three1);
+    g.m_current_laiziValue = 9;
+    triple = Cards("6s 6h 6c 9s");
+    EXPECT_EQ(g.CheckCards(4, triple.data(), -1), CT_Bomb);
+}
+
+TEST(CardTableLegality, RefusalOfNoCardsLeavesTheCallersArrayAsGiven) {
+    TestTable g;
+    for (const char* text : {"9s #101 3s", "Ks #1001 3s", "5s #0 4s", "7s #-4 3s", "Qs #18 3s"}) {
+        SCOPED_TRACE(text);
+        std::vector<CCard> cards = Cards(text);
+        const std::vector<CCard> before = cards;
+        EXPECT_EQ(g.CheckCards(3, cards.data(), -1), -1);
+        for (size_t i = 0; i < cards.size(); ++i) {
+            EXPECT_EQ(cards[i].value, before[i].value) << i;
+            EXPECT_EQ(cards[i].color, before[i].color) << i;
+        }
+    }
 }
 
 }  // namespace
