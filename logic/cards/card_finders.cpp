@@ -445,8 +445,10 @@ int CGame_Base::Search_Double(int count, const CCard* hand, int need, CCard* out
     if (done()) return finish();
     if (wilds.n == 4 && wilds.used == 0) {
         // Beside four wild cards a lone 2 is worth a wild card: the pair of
-        // 2s is the highest pair there is. It beats on its own value.
-        if (need == 2 && taken == 0 && cnt[CV_Two] == 1 && beats(CV_Two)) {
+        // 2s is the highest pair there is. The four wild cards are the
+        // strongest bomb, so one of them goes only where a pair of two wild
+        // cards would beat as well.
+        if (need == 2 && taken == 0 && cnt[CV_Two] == 1 && beats(CV_Two) && beats(w)) {
             takeOf(CV_Two, 1);
             takeWild();
             return finish();

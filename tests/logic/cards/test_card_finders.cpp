@@ -58,9 +58,9 @@ const FinderCase kCases[] = {
     {"lone card and a wild card", CT_Double, "4s 8s 7s", 2, 1000, 7, "4s 7s"},
     {"two wild cards are two cards", CT_Double, "4s 7s 7h", 2, 1010, 7, "7s 7h"},
     {"the 2 beside four wild cards", CT_Double, "2s 5s 5h 5c 5d", 2, 1008, 5, "2s 5s"},
-    // The pair of 2s (1030) beats 1010 on its own value; the pair of two wild
-    // 5s (1010) does not.
-    {"the 2 beside four wild cards beats on its own value", CT_Double, "2s 5s 5h 5c 5d", 2, 1010, 5, "2s 5s"},
+    // The pair of 2s (1030) would beat 1010, but a wild card leaves the bomb
+    // only where two wild 5s (1010) would beat as well.
+    {"four wild cards stay a bomb against 1010", CT_Double, "2s 5s 5h 5c 5d", 2, 1010, 5, nullptr},
     {"four wild cards pair up when they beat", CT_Double, "3s 5s 5h 5c 5d", 2, 1008, 5, "5s 5h"},
     {"jokers never pair", CT_Double, "sj bj", 2, 0, 0, nullptr},
     {"two pairs for wings", F_Double, "3s 3h 4s 5s 5h 5c", 4, 0, 0, "3s 3h 5s 5h"},
