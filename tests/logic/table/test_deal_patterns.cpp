@@ -394,28 +394,66 @@ TEST(DealPatternShapes, Classic7HighestPairLeadsThePlans) {
         EXPECT_EQ(h[9], g1);
         EXPECT_EQ(h[12], g2);
         EXPECT_EQ(h[14], g3);
+        // For the plans G1 and G3 change places when G1 is lower, then the
+        // front pair and G2 when the front one is lower; the plane's wings are
+        // the pair then last (F) and the pair then in the middle (E), so
+        // pairs drawn 5, 8, 6 give wings 5, 5, 6, 6.
+        int H = g1, E = g2, F = g3;
+        if (H < F) std::swap(H, F);
+        if (H < E) std::swap(H, E);
+        EXPECT_EQ(hi, H);
+        const Values wingsEnd{F, F, E, E};
+        for (const auto* plan : {&r.plan, &r.plan2}) {
+            int planes = 0;
+            for (const Values& m : *plan) {
+                if (m.size() != 10) continue;
+                ++planes;
+                EXPECT_EQ(wingsEnd, Values(m.end() - 4, m.end()))
+                    << g1 << " " << g2 << " " << g3 << ": " << r.raw.plordOutcard;
+            }
+            EXPECT_EQ(1, planes);
+        }
     });
+}
+
+// The weak deal's pool goes to the two computers, each text holding at most
+// 17 cards; a card is left to the random deal only once the left text is
+// full.
+void ExpectPoolShared(const Record& r, const Values& pool) {
+    Values shared = r.left;
+    shared.insert(shared.end(), r.right.begin(), r.right.end());
+    EXPECT_LE(r.left.size(), 17u);
+    EXPECT_LE(r.right.size(), 17u);
+    if (r.left.size() < 17) {
+        EXPECT_EQ(Sorted(pool), Sorted(shared)) << r.raw.pleftCard << " | " << r.raw.prightCard;
+    } else {
+        const Values all = Sorted(pool);
+        const Values got = Sorted(shared);
+        EXPECT_TRUE(std::includes(all.begin(), all.end(), got.begin(), got.end()));
+    }
 }
 
 TEST(DealPatternShapes, WeakHands) {
     ForEachRecord(Gen("weak 1"), [&](const Record& r) {
         EXPECT_STREQ("J,Q,K,A,", r.raw.pcenterCard);
-        const std::size_t both = r.left.size() + r.right.size();
-        if (r.left.size() < 17) EXPECT_EQ(22u, both);
-        Values pool = r.left;
-        pool.insert(pool.end(), r.right.begin(), r.right.end());
-        for (int x : pool) EXPECT_TRUE(x >= 10) << x;
+        ExpectPoolShared(r, Values{16, 17, 10, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13,
+                                   14, 14, 14, 15, 15, 15, 15});
     });
     std::set<std::string> users2, users3;
     ForEachRecord(Gen("weak 2"), [&](const Record& r) {
         users2.insert(r.raw.pcenterCard);
-        EXPECT_EQ(15u, r.left.size() + r.right.size());
+        const int v = r.center[0] - 1;
+        EXPECT_EQ((Values{v + 1, v + 2, v + 3, v + 4}), r.center);
+        ExpectPoolShared(r, Values{v, v, v, v, v + 3, v + 3, v + 3, v + 5, v + 5, v + 5, v + 5,
+                                   15, 15, 16, 17});
     });
     EXPECT_TRUE(users2.count("4,5,6,7,"));
     EXPECT_EQ(7u, users2.size());
     ForEachRecord(Gen("weak 3"), [&](const Record& r) {
         users3.insert(r.raw.pcenterCard);
-        EXPECT_EQ(18u, r.left.size() + r.right.size());
+        const int v = r.center[0];
+        ExpectPoolShared(r, Values{v + 1, v + 1, v + 1, v + 4, v + 4, v + 4, v + 4, v + 7, v + 7,
+                                   v + 7, v + 9, v + 9, v + 9, v + 9, 17, 15, 15, 15});
     });
     EXPECT_EQ((std::set<std::string>{"3,4,5,6,8,9,10,J,", "4,5,6,7,9,10,J,Q,",
                                      "5,6,7,8,10,J,Q,K,"}),
@@ -448,7 +486,9 @@ TEST(DealPatternShapes, WildValues) {
         const int inS2 = r.wild >= 10;
         sawFullWild = sawFullWild || (inS1 && inS2);
         EXPECT_EQ(2 + inS1 + inS2, Count(r.machine(), r.wild));
-        if (inS1 && inS2) EXPECT_EQ(0, Count(r.other(), r.wild) + Count(r.center, r.wild));
+        if (inS1 && inS2) {
+            EXPECT_EQ(0, Count(r.other(), r.wild) + Count(r.center, r.wild));
+        }
         EXPECT_EQ(4, Named(r, r.wild));
     });
     EXPECT_TRUE(sawFullWild);
@@ -458,7 +498,9 @@ TEST(DealPatternShapes, WildValues) {
         EXPECT_TRUE(r.wild < v || r.wild > v + 2) << r.wild;
         EXPECT_EQ(r.wild, h[5]);
         const int d = h[8];
-        if (v == 11) EXPECT_LE(d, 10);
+        if (v == 11) {
+            EXPECT_LE(d, 10);
+        }
         if (r.wild == CV_A) {
             // No ace is handed out as an ace; one each as the wild card.
             EXPECT_EQ(1, Count(r.other(), CV_A));
@@ -469,7 +511,10 @@ TEST(DealPatternShapes, WildValues) {
         const int v = r.machine()[9];
         EXPECT_NE(v, r.wild);
         EXPECT_NE(v + 1, r.wild);
+        // The one wild card of the machine completes (D, D, D, W): W is none
+        // of the drawn groups, in the hand or among the bottom cards.
         EXPECT_EQ(1, Count(r.machine(), r.wild));
+        EXPECT_EQ(0, Count(r.bottom, r.wild));
         EXPECT_EQ(0, std::strncmp(r.raw.pcenterCard, "2,2,", 4));
         EXPECT_EQ(0, std::strncmp(r.raw.whoLord == SEAT_LEFT ? r.raw.prightCard : r.raw.pleftCard, "2,2,", 4));
     });
@@ -492,6 +537,250 @@ TEST(DealPatternShapes, WildValues) {
             EXPECT_EQ((Values{hi, hi, hi, hi}), (*plan)[plan->size() - 1]);
         }
     });
+}
+
+// ---- The draws, replayed ----------------------------------------------------
+//
+// An independent replay of two patterns from the same pinned clock: the draw
+// rule with its attempt count, the seat choice, the side texts and the plan
+// variants must give the generator's texts exactly, so a rigged deal replays
+// card for card.
+
+class DrawReplay {
+public:
+    DrawReplay() {
+        for (int& c : free_) c = 4;
+    }
+    void Take(int v, int n = 1) {
+        if (v >= CV_Min && v <= CV_Two) free_[v] -= n;
+    }
+    int Free(int v) const { return free_[v]; }
+    void Exclude(int w) { excluded_ = w; }
+    void NewKind() { attempts_ = 0; }
+    // Draws r % m + b until a value has `need` free cards; from the fifth
+    // attempt of the kind the lowest such value 3..14 replaces the draw.
+    int Draw(int m, int b, int need, int take) {
+        for (;;) {
+            int c = GetMyRand() % m + b;
+            const bool late = ++attempts_ > 4;
+            if (late) {
+                for (int x = CV_Min; x <= CV_A; ++x) {
+                    if (x != excluded_ && free_[x] >= need) {
+                        c = x;
+                        break;
+                    }
+                }
+            }
+            if (c == excluded_) continue;
+            if (free_[c] >= need) {
+                Take(c, take);
+                if (late) ++lateTakes_;
+                return c;
+            }
+        }
+    }
+    void Give(Values& side, int v) {
+        side.push_back(v);
+        Take(v);
+    }
+    void GiveIfFree(Values& side, int v) {
+        if (v >= CV_Min && v <= CV_Two && free_[v] > 0) Give(side, v);
+    }
+    int lateTakes() const { return lateTakes_; }
+
+private:
+    int free_[18];
+    int attempts_ = 0;
+    int excluded_ = 0;
+    int lateTakes_ = 0;
+};
+
+std::string Text(const Values& values) {
+    std::string s;
+    for (int v : values) {
+        switch (v) {
+            case 17: s += "M,"; break;
+            case 16: s += "N,"; break;
+            case 15: s += "2,"; break;
+            case 14: s += "A,"; break;
+            case 13: s += "K,"; break;
+            case 12: s += "Q,"; break;
+            case 11: s += "J,"; break;
+            default: s += std::to_string(v) + ","; break;
+        }
+    }
+    return s;
+}
+
+std::string PlanText(std::initializer_list<Values> moves) {
+    std::string s;
+    for (const Values& m : moves) s += Text(m) + ";";
+    return s;
+}
+
+Values Join(std::initializer_list<Values> parts) {
+    Values out;
+    for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Values Run(int from, int to) {
+    Values out;
+    for (int x = from; x <= to; ++x) out.push_back(x);
+    return out;
+}
+
+Values Same(int v, int n) { return Values(static_cast<std::size_t>(n), v); }
+
+struct Expected {
+    int whoLord = -1;
+    int wild = 0;
+    std::string left, center, right, bottom, plan, plan2;
+};
+
+Expected ReplayClassic1(int64_t clock, int* lateTakes) {
+    PinClock(clock);
+    DrawReplay d;
+    Expected e;
+    const int v = GetMyRand() % 10 + 3;
+    d.Take(v, 3);
+    d.Take(v + 1, 3);
+    d.Take(15, 2);
+    d.NewKind();
+    const int B = d.Draw(12, 3, 4, 4);
+    d.NewKind();
+    const int P1 = d.Draw(11, 3, 3, 2);
+    const int P2 = d.Draw(11, 3, 3, 2);
+    d.NewKind();
+    const int S1 = d.Draw(12, 3, 2, 1);
+    const int S2 = d.Draw(12, 3, 2, 1);
+    const int S3 = d.Draw(12, 3, 2, 1);
+    const Values plane{v, v + 1, v, v + 1, v, v + 1};
+    const Values hand = Join({plane, {15, 15, 17}, Same(B, 4), Same(P1, 2), Same(P2, 2)});
+    // The seat is drawn before the side texts are written.
+    const bool left = (GetMyRand() & 1) != 0;
+    Values other, user;
+    d.Give(other, 15);
+    for (int x = v + 2; x <= 14; x += 2) {
+        d.GiveIfFree(other, x);
+        d.GiveIfFree(other, x);
+    }
+    d.Give(user, 16);
+    d.Give(user, 15);
+    for (int x = v + 2; x <= 14; x += 2) {
+        d.GiveIfFree(user, x);
+        d.GiveIfFree(user, x);
+    }
+    e.whoLord = left ? SEAT_LEFT : SEAT_RIGHT;
+    (left ? e.left : e.right) = Text(hand);
+    (left ? e.right : e.left) = Text(other);
+    e.center = Text(user);
+    e.bottom = Text({S1, S2, S3});
+    const int f = GetMyRand() % 3;
+    const int L = std::min(P1, P2), H = std::max(P1, P2);
+    const Values planeS = Join({plane, {S1, S2}});
+    const Values planeL = Join({plane, Same(L, 2)});
+    if (f != 0) {
+        e.plan = PlanText({{17}, planeL, Same(H, 2), Same(15, 2), Same(B, 4)});
+        e.plan2 = PlanText({planeS, Same(L, 2), Same(H, 2), Same(15, 2), {S3}, {17}, Same(B, 4)});
+    } else {
+        e.plan = PlanText({{17}, Same(H, 2), Same(15, 2), planeL, Same(B, 4)});
+        e.plan2 = PlanText({planeS, {S3}, {17}, Same(L, 2), Same(H, 2), Same(15, 2), Same(B, 4)});
+    }
+    *lateTakes += d.lateTakes();
+    UnpinClock();
+    return e;
+}
+
+Expected ReplayWild1(int64_t clock, int* lateTakes) {
+    PinClock(clock);
+    Expected e;
+    // The wild value: a card of the ordered deck drawn until it is 3..14.
+    int W = 0;
+    while (W == 0) {
+        const int i = GetMyRand() % 54;
+        const int value = i < 52 ? 3 + i / 4 : 16 + (i - 52);
+        if (value <= 14) W = value;
+    }
+    e.wild = W;
+    DrawReplay d;
+    d.Exclude(W);
+    const int v = GetMyRand() % 5 + 3;
+    for (int x = v; x <= v + 6; ++x) d.Take(x);
+    d.NewKind();
+    const int T1 = d.Draw(12, 3, 4, 3);
+    d.Take(W);
+    const int T2 = d.Draw(12, 3, 4, 3);
+    d.Take(W);
+    d.Take(15, 2);
+    const int P = d.Draw(12, 3, 2, 2);  // the attempt count goes on from the triples
+    const Values low = Join({Same(std::min(T1, T2), 3), {W}});
+    const Values high = Join({Same(std::max(T1, T2), 3), {W}});
+    const Values hand = Join({Run(v + 2, v + 6), {17}, Same(T1, 3), {W}, Same(T2, 3), {W},
+                              {15, 15, P}});
+    const bool left = (GetMyRand() & 1) != 0;
+    Values other, user;
+    d.Give(other, 16);
+    d.Give(other, 15);
+    d.GiveIfFree(other, W);
+    d.Give(user, 15);
+    d.GiveIfFree(user, W);
+    e.whoLord = left ? SEAT_LEFT : SEAT_RIGHT;
+    (left ? e.left : e.right) = Text(hand);
+    (left ? e.right : e.left) = Text(other);
+    e.center = Text(user);
+    e.bottom = Text({v, v + 1, P});
+    const int h = GetMyRand() % 3;
+    if (h != 0) {
+        e.plan = PlanText({Same(15, 2), Run(v + 2, v + 6), {P}, {17}, low, high});
+    } else {
+        e.plan = PlanText({{P}, {17}, Run(v + 2, v + 6), Same(15, 2), low, high});
+    }
+    const int o = GetMyRand() % 3;
+    if (o != 0) {
+        e.plan2 = PlanText({Same(P, 2), Same(15, 2), Run(v, v + 6), {17}, high, low});
+    } else {
+        e.plan2 = PlanText({Run(v, v + 6), Same(P, 2), Same(15, 2), {17}, high, low});
+    }
+    *lateTakes += d.lateTakes();
+    UnpinClock();
+    return e;
+}
+
+void ExpectReplayed(const Record& r, const Expected& e) {
+    EXPECT_EQ(e.whoLord, r.raw.whoLord);
+    EXPECT_EQ(e.wild, r.wild);
+    EXPECT_EQ(e.left, r.raw.pleftCard);
+    EXPECT_EQ(e.center, r.raw.pcenterCard);
+    EXPECT_EQ(e.right, r.raw.prightCard);
+    EXPECT_EQ(e.bottom, r.raw.pLordCard);
+    EXPECT_EQ(e.plan, r.raw.plordOutcard);
+    EXPECT_EQ(e.plan2, r.raw.plordOutcard2);
+}
+
+TEST(DealPatternDraws, Classic1ReplaysCardForCard) {
+    int late = 0;
+    for (int i = 0; i < kClocks; ++i) {
+        SCOPED_TRACE(i);
+        const int64_t clock = kClockBase + i * 7919;
+        const Expected e = ReplayClassic1(clock, &late);
+        ExpectReplayed(Generate(Gen("classic 1"), clock), e);
+        if (::testing::Test::HasFailure()) return;
+    }
+    // Groups taken by the lowest-value rule after four attempts did occur.
+    EXPECT_GT(late, 0);
+}
+
+TEST(DealPatternDraws, Wild1ReplaysCardForCard) {
+    int late = 0;
+    for (int i = 0; i < kClocks; ++i) {
+        SCOPED_TRACE(i);
+        const int64_t clock = kClockBase + i * 7919;
+        const Expected e = ReplayWild1(clock, &late);
+        ExpectReplayed(Generate(Gen("wild 1"), clock), e);
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(late, 0);
 }
 
 }  // namespace
