@@ -287,6 +287,55 @@ void CheckTakeable(PlayingCards& h, const std::string& where) {
     }
 }
 
+// The rebuild's invariants for one analysed hand: every card of the hand is
+// listed exactly once, 2s and jokers stay out of the plane, straight, pair
+// straight, triple, pair and single tables, no table passes its capacity and
+// every row keeps its closing 0, every entry can be taken, and a second
+// rebuild changes nothing.
+void CheckAnalysis(PlayingCards& h, const std::string& where) {
+    CCard cards[MAX_PLAY_CARDS];
+    const int n = h.CopyCards(cards);
+
+    int held[18] = {0};
+    for (int i = 0; i < n; ++i) ++held[cards[i].value];
+    int listed[18];
+    TableCounts(h, listed);
+    for (int v = CV_Min; v <= CV_BigJoker; ++v) {
+        ASSERT_EQ(listed[v], held[v]) << where << "\nvalue " << v << "\n" << DescribeTables(h);
+    }
+
+    ASSERT_LE(h.tts_Bomb_num, PlayingCards::kMaxBombs) << where;
+    ASSERT_LE(h.tts_Three_num, PlayingCards::kMaxThrees) << where;
+    ASSERT_LE(h.tts_ThreeShun_num, PlayingCards::kMaxPlanes) << where;
+    ASSERT_LE(h.tts_SingleShun_num, PlayingCards::kMaxStraights) << where;
+    ASSERT_LE(h.tts_DoubleShun_num, PlayingCards::kMaxPairStraights) << where;
+    ASSERT_LE(h.tts_Two_num, PlayingCards::kMaxPairs) << where;
+    ASSERT_LE(h.tts_One_num, PlayingCards::kMaxSingles) << where;
+    for (int i = 0; i < h.tts_SingleShun_num; ++i) {
+        ASSERT_GE(h.GetCountsingles_Count(i), 5) << where;
+        ASSERT_TRUE(NoTwoOrJoker(h.tts_SingleShun[i], PlayingCards::kStraightRowLen)) << where;
+    }
+    for (int i = 0; i < h.tts_DoubleShun_num; ++i) {
+        ASSERT_GE(h.GetCountsDoubleS_Count(i), 6) << where;
+        ASSERT_TRUE(NoTwoOrJoker(h.tts_DoubleShun[i], PlayingCards::kPairStraightRowLen)) << where;
+    }
+    for (int i = 0; i < h.tts_ThreeShun_num; ++i) ASSERT_LT(h.tts_ThreeShun[i][1], CV_Two) << where;
+    for (int i = 0; i < h.tts_Three_num; ++i) ASSERT_LT(h.tts_Three[i][0], CV_Two) << where;
+    for (int i = 0; i < h.tts_Two_num; ++i) ASSERT_LT(h.tts_Two[i][0], CV_Two) << where;
+    ASSERT_TRUE(NoTwoOrJoker(h.tts_One, h.tts_One_num)) << where;
+    if (n > 0) {
+        ASSERT_GE(+h.m_PlayNum, 1) << where;
+    }
+
+    CheckTakeable(h, where);
+
+    const std::string tables = DescribeTables(h);
+    const std::string order = ShowHand(h);
+    ASSERT_EQ(h.FlushCardsTable(), 0);
+    ASSERT_EQ(DescribeTables(h), tables) << where;
+    ASSERT_EQ(ShowHand(h), order) << where;
+}
+
 TEST(PlayingCardsTest, RandomDealsAccountForEveryCardOnce) {
     std::mt19937 rng(20240611);
     std::vector<CCard> deck = Deck();
@@ -300,45 +349,44 @@ TEST(PlayingCardsTest, RandomDealsAccountForEveryCardOnce) {
         ASSERT_EQ(h.SetCards(size, deck.data()), 0);
         CCard cards[MAX_PLAY_CARDS];
         const int n = h.CopyCards(cards);
-        const std::string where = ShowCards(cards, n) + " wild " + std::to_string(wild);
+        CheckAnalysis(h, ShowCards(cards, n) + " wild " + std::to_string(wild));
+        if (HasFatalFailure()) return;
+    }
+}
 
-        int held[18] = {0};
-        for (int i = 0; i < n; ++i) ++held[cards[i].value];
-        int listed[18];
-        TableCounts(h, listed);
-        for (int v = CV_Min; v <= CV_BigJoker; ++v) {
-            ASSERT_EQ(listed[v], held[v]) << where << "\nvalue " << v << "\n" << DescribeTables(h);
+TEST(PlayingCardsTest, RandomDenseHandsStayWithinTheTables) {
+    // Deals rarely give the hands that fill the tables: many bombs, planes,
+    // ten pairs, four straights of five. Hands drawn from a narrow window of
+    // values (every card of those values, now and then the 2s and jokers too)
+    // do, and the wild value often lies inside the window.
+    std::mt19937 rng(4711);
+    for (int round = 0; round < 4000; ++round) {
+        const int width = 5 + static_cast<int>(rng() % 8);  // 5..12 values
+        const int from = CV_Min + static_cast<int>(rng() % (CV_A - CV_Min - width + 2));
+        std::vector<CCard> pool;
+        for (int v = from; v < from + width; ++v) {
+            for (int c = 0; c < 4; ++c) pool.push_back(CCard{c, v});
         }
-
-        ASSERT_LE(h.tts_Bomb_num, PlayingCards::kMaxBombs);
-        ASSERT_LE(h.tts_Three_num, PlayingCards::kMaxThrees);
-        ASSERT_LE(h.tts_ThreeShun_num, PlayingCards::kMaxPlanes);
-        ASSERT_LE(h.tts_SingleShun_num, PlayingCards::kMaxStraights);
-        ASSERT_LE(h.tts_DoubleShun_num, PlayingCards::kMaxPairStraights);
-        ASSERT_LE(h.tts_Two_num, PlayingCards::kMaxPairs);
-        ASSERT_LE(h.tts_One_num, PlayingCards::kMaxSingles);
-        for (int i = 0; i < h.tts_SingleShun_num; ++i) {
-            ASSERT_GE(h.GetCountsingles_Count(i), 5) << where;
-            ASSERT_TRUE(NoTwoOrJoker(h.tts_SingleShun[i], PlayingCards::kStraightRowLen)) << where;
+        if (rng() % 3 == 0) {
+            for (int c = 0; c < 4; ++c) pool.push_back(CCard{c, CV_Two});
+            pool.push_back(CCard{CC_Joker, CV_SmallJoker});
+            pool.push_back(CCard{CC_Joker, CV_BigJoker});
         }
-        for (int i = 0; i < h.tts_DoubleShun_num; ++i) {
-            ASSERT_GE(h.GetCountsDoubleS_Count(i), 6) << where;
-            ASSERT_TRUE(NoTwoOrJoker(h.tts_DoubleShun[i], PlayingCards::kPairStraightRowLen)) << where;
+        std::shuffle(pool.begin(), pool.end(), rng);
+        const int size = std::min<int>(round % 2 == 0 ? 17 : 20, static_cast<int>(pool.size()));
+        int wild = 0;
+        if (round % 3 != 0) {
+            wild = round % 3 == 1 ? from + static_cast<int>(rng() % width) : static_cast<int>(rng() % 12) + 3;
+            if (wild > CV_A) wild = CV_A;
         }
-        for (int i = 0; i < h.tts_ThreeShun_num; ++i) ASSERT_LT(h.tts_ThreeShun[i][1], CV_Two) << where;
-        for (int i = 0; i < h.tts_Three_num; ++i) ASSERT_LT(h.tts_Three[i][0], CV_Two) << where;
-        for (int i = 0; i < h.tts_Two_num; ++i) ASSERT_LT(h.tts_Two[i][0], CV_Two) << where;
-        ASSERT_TRUE(NoTwoOrJoker(h.tts_One, h.tts_One_num)) << where;
-        ASSERT_GE(+h.m_PlayNum, 1) << where;
-
-        CheckTakeable(h, where);
-
-        // Rebuilding again changes nothing.
-        const std::string tables = DescribeTables(h);
-        const std::string order = ShowHand(h);
-        ASSERT_EQ(h.FlushCardsTable(), 0);
-        ASSERT_EQ(DescribeTables(h), tables) << where;
-        ASSERT_EQ(ShowHand(h), order) << where;
+        PlayingCards h;
+        h.NewGame();
+        h.m_laiziValue = wild;
+        ASSERT_EQ(h.SetCards(size, pool.data()), 0);
+        CCard cards[MAX_PLAY_CARDS];
+        const int n = h.CopyCards(cards);
+        CheckAnalysis(h, ShowCards(cards, n) + " wild " + std::to_string(wild));
+        if (HasFatalFailure()) return;
     }
 }
 

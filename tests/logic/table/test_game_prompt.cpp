@@ -2,7 +2,9 @@
 // test mode, and the completion of a touch selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,108 @@ TEST(GamePromptTest, DispatcherUsesTheRoundsWildValue) {
     EXPECT_EQ(t.SearchCardByTypeforPrompt(15, 3, hand.data(), 2, out, 0), -1);
     t.m_current_laiziValue = 0;
     EXPECT_EQ(t.SearchCardByTypeforPrompt(CT_Double, 3, hand.data(), 2, out, 1000), -1);
+}
+
+// ---- Random hands -----------------------------------------------------------
+
+std::vector<CCard> Deck() {
+    std::vector<CCard> deck;
+    for (int v = CV_Min; v <= CV_Two; ++v) {
+        for (int c = 0; c < 4; ++c) deck.push_back(CCard{c, v});
+    }
+    deck.push_back(CCard{CC_Joker, CV_SmallJoker});
+    deck.push_back(CCard{CC_Joker, CV_BigJoker});
+    return deck;
+}
+
+// True when every card of the play is a distinct card of the hand.
+bool FromHand(const CCard* play, int n, const CCard* hand, int hn) {
+    std::vector<bool> used(static_cast<size_t>(hn), false);
+    for (int i = 0; i < n; ++i) {
+        bool found = false;
+        for (int j = 0; j < hn && !found; ++j) {
+            if (!used[j] && hand[j].color == play[i].color && hand[j].value == play[i].value) {
+                used[j] = true;
+                found = true;
+            }
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
+TEST(GamePromptTest, RandomHandsOnlyEverSuggestPlaysTheTableAccepts) {
+    // Whatever the hand and the play on the table, a suggestion is made of
+    // the user's own cards and is a move the table accepts; the test call
+    // answers the size of the first suggestion; a free lead always has one.
+    std::mt19937 rng(9001);
+    std::vector<CCard> deck = Deck();
+    const int leadTypes[] = {CT_Single, CT_Double, CT_Three, CT_Three1, CT_Three2, CT_SingleS,
+                             CT_DoubleS, CT_ThreeS, CT_ThreeD, CT_FourD, CT_Bomb};
+    const int leadSizes[] = {1, 2, 3, 4, 5, 5, 6, 6, 8, 6, 4};
+    int followed = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::shuffle(deck.begin(), deck.end(), rng);
+        const int size = round % 2 == 0 ? 17 : 20;
+        const int wild = round % 3 == 0 ? 0 : static_cast<int>(rng() % 12) + 3;
+        PromptTable t;
+        t.m_current_laiziValue = wild;
+        t.center.NewGame();
+        t.center.m_laiziValue = wild;
+        ASSERT_EQ(t.center.SetCards(size, deck.data()), 0);
+
+        // The table: a play of another seat's cards, or a free lead.
+        int type = CT_Invalid, count = 0, value = 0;
+        if (round % 4 != 0) {
+            std::vector<CCard> other(deck.begin() + 20, deck.begin() + 37);
+            CGame_Base::SortCards(17, other.data(), wild);
+            const int k = static_cast<int>(rng() % 11);
+            CCard play[MAX_PLAY_CARDS];
+            if (CGame_Base::Search_Cards_byType(leadTypes[k], 17, other.data(), leadSizes[k], play,
+                                                static_cast<int>(rng() % 3) * 1000, wild) != CT_Invalid) {
+                const int t2 = CGame_Base::CheckCardsType(leadSizes[k], play, static_cast<signed char>(wild),
+                                                          static_cast<signed char>(leadTypes[k]));
+                if (t2 != CT_Invalid) {
+                    type = t2;
+                    count = leadSizes[k];
+                    value = CGame_Base::CarculateCardsValue(type, count, play, wild);
+                }
+            }
+        }
+        if (type != CT_Invalid) ++followed;
+        t.m_currentPlayCardsType = type;
+        t.m_currentPlayCardsCount = count;
+        t.m_currentPlayCardsValue = value;
+        t.m_PromptValue = 0;
+        t.m_PromptType = CT_Single;
+
+        CCard hand[MAX_PLAY_CARDS];
+        const int hn = t.center.CopyCards(hand);
+        const std::string where = Values(hand, hn) + " wild " + std::to_string(wild) + " table " +
+                                  std::to_string(type) + "/" + std::to_string(count) + "/" +
+                                  std::to_string(value);
+        CCard scratch[MAX_PLAY_CARDS];
+        const int tested = t.GetMyCurrentCardsPrompt(hn, hand, scratch, 1);
+        for (int press = 0; press < 12; ++press) {
+            CCard out[MAX_PLAY_CARDS];
+            const int n = t.GetMyCurrentCardsPrompt(hn, hand, out, 0);
+            if (press == 0) {
+                ASSERT_EQ(n, tested) << where;
+            }
+            if (type == CT_Invalid) {
+                ASSERT_GT(n, 0) << where;
+            }
+            if (n == 0) break;
+            ASSERT_LE(n, hn) << where;
+            ASSERT_TRUE(FromHand(out, n, hand, hn)) << where << ": " << Values(out, n);
+            CCard check[MAX_PLAY_CARDS];
+            std::copy(out, out + n, check);
+            ASSERT_NE(t.CheckCards(n, check, -1), CT_Invalid)
+                << where << ", press " << press + 1 << ": " << Values(out, n);
+        }
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(followed, 500);  // both kinds of table were tried
 }
 
 }  // namespace
