@@ -1,6 +1,9 @@
 // The random deal, the wild value, the exchange of the user's strong cards and
 // the bottom cards going to the landlord.
+#include <algorithm>
+#include <ostream>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,78 @@ TEST_F(RandomDeal, WildValueOnlyUnderTheWildCardRules) {
     EXPECT_EQ(seen.size(), 12u);  // 3 up to the ace; never a two or a joker
 }
 
+using CardSet = std::vector<std::pair<int, int>>;  // {colour, value}, sorted
+
+CardSet SetOf(const std::vector<CCard>& cards) {
+    CardSet out;
+    for (const CCard& c : cards) out.emplace_back(c.color, c.value);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The deck cards at positions from, from + step, ... below `end`.
+CardSet DeckPositions(const DealTable& t, int from, int step, int end) {
+    std::vector<CCard> cards;
+    for (int i = from; i < end; i += step) cards.push_back(t.m_AllCards[i]);
+    return SetOf(cards);
+}
+
+// When no scripted deal is due (here the window's quota is already met) the
+// ordinary deal is the random one, and 10 in 100 of them run the exchange:
+// without it each seat holds every third card of the shuffled deck, with it
+// the three hands still hold the first 51 cards between them.
+TEST_F(RandomDeal, OrdinaryDealFallsBackToTheRandomDeal) {
+    for (int version : {DDZ_VERSION_NORMAL, DDZ_VERSION_LAIZI}) {
+        SCOPED_TRACE(version);
+        int plain = 0;
+        int swapped = 0;
+        int userChanged = 0;
+        for (int64_t s = 0; s < 400; ++s) {
+            t.m_ddz_version_for_ddz = version;
+            t.m_GamePlayMode = version == DDZ_VERSION_LAIZI ? 8001 : 1010;
+            t.m_PlayCount = 5;
+            t.m_TSDealsGiven = 3;
+            // The quota test draws first; the next draw chooses the exchange.
+            PinClock(60000 + s);
+            GetMyRand();
+            const bool exchange = GetMyRand() % 100 <= 9;
+            PinClock(60000 + s);
+            t.ShuffleCards();
+
+            ExpectWholeDeal(t);
+            EXPECT_EQ(t.m_pTSOutCard, nullptr);
+            EXPECT_EQ(t.m_TSWhoLord, -1);
+            if (version == DDZ_VERSION_NORMAL) {
+                EXPECT_EQ(t.m_current_laiziValue, 0);
+            } else {
+                EXPECT_TRUE(t.m_current_laiziValue >= 3 && t.m_current_laiziValue <= 14);
+            }
+            EXPECT_TRUE(t.m_LordCards[0].value <= t.m_LordCards[1].value &&
+                        t.m_LordCards[1].value <= t.m_LordCards[2].value);
+            EXPECT_EQ(SetOf({t.m_LordCards[0], t.m_LordCards[1], t.m_LordCards[2]}),
+                      DeckPositions(t, 51, 1, 54));
+            const CardSet dealtToUser = DeckPositions(t, 1, 3, 51);
+            if (!exchange) {
+                ++plain;
+                EXPECT_EQ(SetOf(Cards(t.left)), DeckPositions(t, 0, 3, 51));
+                EXPECT_EQ(SetOf(Cards(t.center)), dealtToUser);
+                EXPECT_EQ(SetOf(Cards(t.right)), DeckPositions(t, 2, 3, 51));
+            } else {
+                ++swapped;
+                std::vector<CCard> all = Cards(t.left);
+                for (const CCard& c : Cards(t.center)) all.push_back(c);
+                for (const CCard& c : Cards(t.right)) all.push_back(c);
+                EXPECT_EQ(SetOf(all), DeckPositions(t, 0, 1, 51));
+                if (SetOf(Cards(t.center)) != dealtToUser) ++userChanged;
+            }
+            if (HasFailure()) return;
+        }
+        EXPECT_GT(swapped, 10);
+        EXPECT_GT(plain, 8 * swapped);
+        EXPECT_GT(userChanged, 0);
+    }
+}
+
 TEST_F(RandomDeal, ADeckWithoutAWildCandidateGivesNoWildValue) {
     t.m_ddz_version_for_ddz = DDZ_VERSION_LAIZI;
     for (CCard& c : t.m_AllCards) c = CCard{0, CV_Two};
@@ -100,6 +175,7 @@ TEST_F(RandomDeal, ADeckWithoutAWildCandidateGivesNoWildValue) {
 // computers' interleaved list.
 struct ExchangeCase {
     const char* name;
+    friend void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
     std::vector<CCard> user;
     std::vector<CCard> bottom;
     // Expected counts of values in the user's hand afterwards.
