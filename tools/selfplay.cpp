@@ -24,6 +24,15 @@ bool IsDeckCard(const CCard& c) {
 }
 
 int CardKey(const CCard& c) { return c.value * 5 + c.color; }
+
+const char* SeatName(int seat) {
+    switch (seat) {
+        case SEAT_LEFT: return "left";
+        case SEAT_CENTER: return "user";
+        case SEAT_RIGHT: return "right";
+        default: return "none";
+    }
+}
 constexpr int kKeys = 18 * 5;
 
 struct Hand {
@@ -50,6 +59,8 @@ private:
     bool Move();
     void CheckSettlement(int winner, const int coinsBefore[3]);
     int Coins(int seat);
+    // The session's count of computer moves it turned into passes.
+    static int RefusedSoFar();
 
     const SelfPlayOptions& options_;
     int index_;
@@ -70,6 +81,7 @@ private:
     int plays_[3] = {0, 0, 0};
     bool played_[kKeys] = {};
     int playedCount_ = 0;
+    int userCoinsAtDeal_ = 0;
     int64_t playsTotalBefore_ = 0;
     int64_t winsTotalBefore_ = 0;
 };
@@ -101,6 +113,11 @@ void RoundChecker::ReadHands(Hand hands[3]) {
         hands[s].count = n;
         std::copy(views[s], views[s] + n, hands[s].cards);
     }
+}
+
+int RoundChecker::RefusedSoFar() {
+    const SingleGame* game = ddzProject::Session();
+    return game == nullptr ? 0 : game->m_RefusedAutoMoves;
 }
 
 int RoundChecker::Coins(int seat) {
@@ -247,8 +264,15 @@ bool RoundChecker::Move() {
 
     CCard cards[MAX_PLAY_CARDS] = {};
     int count = tableCount_;
+    const int refusedBefore = RefusedSoFar();
     const int r = ddzProject::PlayingCards(&count, cards, seat == SEAT_CENTER ? AUTO_PLAY_USER : seat, -1);
     ++totals_->moves;
+    const int refusedNow = RefusedSoFar() - refusedBefore;
+    if (refusedNow < 0 || refusedNow > 1) Violation("one move counted %d refusals", refusedNow);
+    if (refusedNow > 0) {
+        totals_->refused += refusedNow;
+        if (count != PASS_COUNT) Violation("a refused move of seat %d still played cards", seat);
+    }
     if (r == -1) {
         Violation("move of seat %d refused", seat);
         return false;
@@ -268,9 +292,6 @@ bool RoundChecker::Move() {
     if (count == PASS_COUNT) {
         if (r != 0) Violation("a pass answered %d", r);
         if (after[seat].count != before[seat].count) Violation("seat %d lost cards on a pass", seat);
-        // A computer that leads has always something to lead: a pass here is a
-        // move the session did not let stand.
-        if (tableType_ == CT_Invalid) ++totals_->refused;
         lastValue_[seat] = 0;
     } else if (count < 1 || count > MAX_PLAY_CARDS) {
         Violation("seat %d played %d cards", seat, count);
@@ -405,6 +426,8 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
     }
 
     const int64_t s0 = coinsBefore[SEAT_CENTER];
+    if (s0 != userCoinsAtDeal_) Violation("the user's coins moved during the round: %d at the deal, %lld before the last move",
+                                          userCoinsAtDeal_, static_cast<long long>(s0));
     if (userAfter > 0) {
         // The user could pay: the stake moves between the sides, the fee is
         // paid by all three.
@@ -437,8 +460,14 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
     if (ddzProject::getPlayGameCount(1) != winsTotalBefore_ + (userSideWon ? 1 : 0)) Violation("wins in total miscounted");
 
     if (!options_.quiet && options_.out != nullptr) {
-        std::fprintf(options_.out, "round %d: mode=%d landlord=%d multiple=%d winner=%d changes=%d,%d,%d coins=%d\n", index_,
-                     options_.mode, lord_, a.m_MultipleCount, winner, change[0], change[1], change[2], userAfter);
+        // Seats by name, the changes labelled: the user is the centre seat 1,
+        // so "winner=left" is a round the user lost.
+        std::fprintf(options_.out,
+                     "round %d: mode=%d landlord=%s multiple=%d winner=%s (user %s) changes left=%+d user=%+d "
+                     "right=%+d fee=%d user coins %d -> %d\n",
+                     index_, options_.mode, SeatName(lord_), a.m_MultipleCount, SeatName(winner),
+                     userSideWon ? "won" : "lost", change[0], change[1], change[2], a.m_VerbScore, userCoinsAtDeal_,
+                     userAfter);
     }
 }
 
@@ -467,6 +496,7 @@ bool RoundChecker::Play() {
         return true;
     }
     Double();
+    userCoinsAtDeal_ = Coins(SEAT_CENTER);
 
     expectedSeat_ = lord_;
     for (int i = 0; i < kMaxMoves; ++i) {

@@ -23,9 +23,11 @@ struct SelfPlayOptions {
 struct SelfPlayTotals {
     int rounds = 0;       // rounds played to their end
     long moves = 0;       // plays and passes of all seats
-    // Computer moves the session turned into passes, as far as the facade
-    // shows them: a computer (or the user's seat played by the computer's
-    // rules) that passes on a free lead, where a lead always exists.
+    // Computer moves (the user's seat played by the computer's rules
+    // included) that the rules answered with a play the session's checks
+    // rejected, so that the session recorded a pass instead. Passes the rules
+    // chose themselves (nothing to follow with, the scripted computer holding
+    // back) are not counted.
     long refused = 0;
     long violations = 0;  // broken invariants
     long redeals = 0;     // deals nobody called

@@ -40,6 +40,7 @@ SingleGame::SingleGame() {
     m_LeagueOutFlag = 0;
     m_LastCallSeat = -1;
     m_GrabTurns = 0;
+    m_RefusedAutoMoves = 0;
     m_nCurrentLord = -1;
     m_nCurrentPlayer = -1;
     m_currentPlayCardsType = -1;

@@ -185,6 +185,11 @@ public:
     signed char m_LeagueOutFlag;
     int32_t m_LastCallSeat;         // last seat that called or grabbed, -1 none
     int32_t m_GrabTurns;            // bids the bidding lasts: 4 or 3, 0 until the first bid
+    // Diagnostics: computer moves (the hosted user's included) that the
+    // computer's rules answered with a play which failed the session's checks
+    // and so became passes. Counted for the life of the session, never reset;
+    // a pass the rules chose themselves is not counted.
+    int32_t m_RefusedAutoMoves;
 
 protected:
     // The shared steps of a bid: a yes or no of `seat`, counted, then the

@@ -1,5 +1,6 @@
 // The moves of a round: checking and applying the user's and the computers'
 // plays, the end of a trick and the end of the round.
+#include <cstdint>
 #include <cstring>
 
 #include "cards/playing_cards.h"
@@ -128,6 +129,7 @@ int SingleGame::CardsPlaying(int* count, CCard* cards, int seat, int forcedType)
         if (stands) {
             CommitPlay(mover, t, value, *count, cards);
         } else {
+            if (t != -1 && m_RefusedAutoMoves < INT32_MAX) ++m_RefusedAutoMoves;
             RecordPass(mover);
             *count = PASS_COUNT;
         }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "logic.h"
@@ -85,6 +86,53 @@ TEST_F(SelfPlayTest, APinnedClockReplaysTheSameRounds) {
     EXPECT_EQ(first, second);
     EXPECT_NE(first, other);
     EXPECT_NE(first.find("round 20: mode=8001 landlord="), std::string::npos) << first;
+}
+
+// Each round line names the seats and labels the changes, and it tells the
+// user's coins the way the settlement moved them: the user's coins before the
+// deal plus the user's change less the fee, chained from round to round, with
+// "won" exactly for the rounds the user's side won.
+TEST_F(SelfPlayTest, RoundLinesTellTheUsersSettlement) {
+    std::string lines;
+    const SelfPlayTotals totals = Run(1010, 40, kT0 + 7, &lines);
+    ASSERT_EQ(totals.violations, 0);
+    std::istringstream in(lines);
+    std::string line;
+    int rounds = 0;
+    int coins = 100000;  // a new record's coins
+    int userLost = 0;
+    while (std::getline(in, line)) {
+        int index = 0, mode = 0, multiple = 0, left = 0, user = 0, right = 0, fee = 0, before = 0, after = 0;
+        char lord[16] = {}, winner[16] = {}, outcome[16] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(),
+                              "round %d: mode=%d landlord=%15s multiple=%d winner=%15s (user %15[a-z]) changes left=%d "
+                              "user=%d right=%d fee=%d user coins %d -> %d",
+                              &index, &mode, lord, &multiple, winner, outcome, &left, &user, &right, &fee, &before,
+                              &after),
+                  12)
+            << line;
+        ++rounds;
+        EXPECT_EQ(index, rounds) << line;
+        EXPECT_EQ(mode, 1010) << line;
+        const std::string l = lord, w = winner;
+        ASSERT_TRUE(l == "left" || l == "user" || l == "right") << line;
+        ASSERT_TRUE(w == "left" || w == "user" || w == "right") << line;
+        const bool userWon = (l == "user") == (w == l);
+        EXPECT_EQ(std::string(outcome), userWon ? "won" : "lost") << line;
+        userLost += userWon ? 0 : 1;
+        EXPECT_EQ(before, coins) << line;
+        EXPECT_EQ(userWon, user > 0) << line;
+        const int lordChange = l == "left" ? left : (l == "user" ? user : right);
+        EXPECT_EQ(lordChange > 0, w == l) << line;
+        if (after > 0) {
+            EXPECT_EQ(left + user + right, 0) << line;
+            EXPECT_EQ(after, before + user - fee) << line;
+        }
+        coins = after;
+    }
+    EXPECT_EQ(rounds, 40);
+    EXPECT_GT(userLost, 0);  // the lines cover rounds the user lost, too
+    EXPECT_LT(userLost, 40);
 }
 
 TEST_F(SelfPlayTest, ARefusedModeStopsBeforeAnyRound) {
