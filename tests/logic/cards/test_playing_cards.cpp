@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,9 +20,15 @@ std::string ShowHand(const PlayingCards& h);
 namespace {
 
 TEST(PlayingCardsTest, ConstructedEmptyAndNewGameResets) {
+    // Built over memory full of junk, so that a field the constructor leaves
+    // alone shows.
+    alignas(PlayingCards) unsigned char storage[sizeof(PlayingCards)];
+    std::memset(storage, 0xA5, sizeof(storage));
+    PlayingCards* fresh = new (storage) PlayingCards("left");
+    for (size_t i = 0; i < sizeof(storage); ++i) ASSERT_EQ(storage[i], 0) << "byte " << i;
+    fresh->~PlayingCards();
+
     PlayingCards h("left");
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&h);
-    for (size_t i = 0; i < sizeof(h); ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
 
     h = MakeHand("3 4 5 6 7 9 9 K", 0);
     h.m_PlayTimes = 4;
