@@ -125,23 +125,63 @@ int WildRun(int count, const CCard* hand, const int cnt[kValues], const WildPool
     return taken;
 }
 
+// The values held at least `width` times, up to the ace, one entry per value
+// in the order their first cards stand in the hand. In a hand in the card
+// order the wild cards come last, so a natural group of the wild value joins
+// a run only as its top, directly above the highest natural group.
+int GroupList(int count, const CCard* hand, const int cnt[kValues], int width, int values[kValues]) {
+    bool listed[kValues] = {};
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const int v = hand[i].value;
+        if (v > CV_A || listed[v] || cnt[v] < width) continue;
+        listed[v] = true;
+        values[n++] = v;
+    }
+    return n;
+}
+
+// Offers each window of `runLen` consecutive values of the group list to
+// `tryIt` (its lowest value), lowest run first, sliding up one group at a
+// time; stops at the first window tryIt answers non-zero and answers that.
+template <class Try>
+int ForEachWindow(const int values[kValues], int groups, int runLen, Try&& tryIt) {
+    int runStart = 0;
+    for (int j = 0; j < groups; ++j) {
+        if (j > 0 && values[j] != values[j - 1] + 1) runStart = j;
+        if (j - runStart + 1 < runLen) continue;
+        if (const int r = tryIt(values[j - runLen + 1])) return r;
+    }
+    return 0;
+}
+
 // Consecutive groups of `width` cards per value (straight 1, pair straight 2,
-// plane 3), `runLen` values long, beating `value`: first the lowest natural
-// run every value of which is held `width` times (a wild card counting at its
-// own value), then runs completed with wild cards from each held start.
+// plane 3), `runLen` values long, beating `value`. First the natural runs: for
+// a straight every value of the run held (a wild card counting at its own
+// value); for pairs and triples a window of the group list, so that wild
+// cards held at their own value stay spare unless they top a natural run.
+// Then runs completed with wild cards from each held start.
 int SearchChain(int type, int width, int count, const CCard* hand, int runLen, CCard* out,
                 int value, int w) {
     const int need = width * runLen;
     int cnt[kValues];
     CountValues(count, hand, CV_BigJoker, cnt);
-
-    for (int start = CV_Min; start + runLen - 1 <= CV_A; ++start) {
-        bool held = true;
-        for (int v = start; v < start + runLen && held; ++v) held = cnt[v] >= width;
-        if (!held) continue;
+    auto tryRun = [&](int start) {
         int taken = 0;
         for (int v = start; v < start + runLen; ++v) taken = TakeValue(count, hand, v, width, out, taken);
-        if (Qualifies(type, need, out, value, w)) return 0;
+        return Qualifies(type, need, out, value, w) ? 1 : 0;
+    };
+
+    if (width == 1) {
+        for (int start = CV_Min; start + runLen - 1 <= CV_A; ++start) {
+            bool held = true;
+            for (int v = start; v < start + runLen && held; ++v) held = cnt[v] >= 1;
+            if (held && tryRun(start)) return 0;
+        }
+    } else {
+        int values[kValues];
+        const int groups = GroupList(count, hand, cnt, width, values);
+        if (ForEachWindow(values, groups, runLen, tryRun)) return 0;
     }
 
     const WildPool wilds(count, hand, w);
@@ -605,21 +645,24 @@ int SearchWinged(int type, int count, const CCard* hand, int need, CCard* out, i
     bool taken[MAX_PLAY_CARDS];
     CCard rest[MAX_PLAY_CARDS];
 
-    // Natural bodies, lowest first. The first one that beats keeps the
-    // finder: when the rest holds no wings for it, nothing else is tried.
-    for (int start = CV_Min; start + triples - 1 <= CV_A; ++start) {
-        bool held = true;
-        for (int v = start; v < start + triples && held; ++v) held = cnt[v] >= 3;
-        if (!held || CGame_Base::CarculateCardsValue2(type, 3, start) <= value) continue;
+    // Natural bodies, windows of the triples' list, lowest first. The first
+    // one that beats keeps the finder: when the rest holds no wings for it,
+    // nothing else is tried.
+    int values[kValues];
+    const int groups = GroupList(count, hand, cnt, 3, values);
+    const int natural = ForEachWindow(values, groups, triples, [&](int start) {
+        if (CGame_Base::CarculateCardsValue2(type, 3, start) <= value) return 0;
         int n = 0;
         for (int v = start; v < start + triples; ++v) n = TakeValue(count, hand, v, 3, out, n);
         MarkTaken(count, hand, out, body, taken);
         const int restN = RestByWalk(count, hand, taken, rest);
         const AttachResult a = Attach(type, out, body, rest, restN, wingCards, pairWings, value, w);
-        if (a == kAttached) return 0;
-        if (a == kNoAttachment) return -1;
+        if (a == kAttached) return 1;
         // Wings that would not stand rule out this body only.
-    }
+        return a == kNoAttachment ? -1 : 0;
+    });
+    if (natural == 1) return 0;
+    if (natural == -1) return -1;
 
     const WildPool wilds(count, hand, w);
     if (wilds.n == 0) return -1;

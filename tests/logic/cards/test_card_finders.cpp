@@ -94,7 +94,17 @@ const FinderCase kCases[] = {
     {"pair straight", CT_DoubleS, "3s 3h 4s 4h 5s 5h 6s 6h", 6, 5024, 0, "4s 4h 5s 5h 6s 6h"},
     {"pair straight with a wild card", CT_DoubleS, "5s 5h 6s 6h 7s 9s", 6, 0, 9, "5s 5h 6s 6h 7s 9s"},
     {"odd pair straight size", CT_DoubleS, "3s 3h 4s 4h 5s 5h 6s", 7, 0, 0, nullptr},
+    // Pairs and triples held in the wild value stay spare: a natural run
+    // higher up comes first, and they join a natural run only as its top.
+    {"natural pair straight keeps the wild pair", CT_DoubleS, "3s 3h 4s 4h 9s 9h 10s 10h Js Jh 5s 5h", 6, 0, 5,
+     "9s 9h 10s 10h Js Jh"},
+    {"wild pair at its own value tops a run", CT_DoubleS, "5s 5h 6s 6h 7s 7h 8s 8h", 6, 5036, 8,
+     "6s 6h 7s 7h 8s 8h"},
+    {"no natural run: wild cards fill the lowest", CT_DoubleS, "3s 4s 4h 5s 9s 9h 10s 10h 8s 8h", 6, 0, 8,
+     "3s 4s 4h 5s 8s 8h"},
     {"plane", CT_ThreeS, "3s 3h 3c 4s 4h 4c 4d", 6, 0, 0, "3s 3h 3c 4s 4h 4c"},
+    {"natural plane keeps the wild triple", CT_ThreeS, "10s 10h 10c Qs Qh Qc Ks Kh Kc Js Jh Jc", 6, 0, 11,
+     "Qs Qh Qc Ks Kh Kc"},
     {"plane completed by a wild card", CT_ThreeS, "3s 3h 3c 4s 4h 9s", 6, 0, 9, "3s 3h 3c 4s 4h 9s"},
 
     // Planes with wings.
@@ -103,6 +113,10 @@ const FinderCase kCases[] = {
     {"need 9 is no plane with wings", CT_ThreeD, "3s 3h 3c 4s 4h 4c 4d 9s 10s", 9, 0, 0, nullptr},
     {"pair wings", CT_ThreeTD, "3s 3h 3c 4s 4h 4c 7s 7h 9s 9h", 10, 0, 0,
      "3s 3h 3c 4s 4h 4c 7s 7h 9s 9h"},
+    // The body 12 12 12 13 13 13 would leave no two pairs; the list in hand
+    // order gives K K K A A A with 13 and three wild Qs as wings.
+    {"wild triple is no body of its own", CT_ThreeTD, "Ks Kh Kc Kd As Ah Ac Qs Qh Qc", 10, 0, 12,
+     "Ks Kh Kc As Ah Ac Kd Qs Qh Qc"},
     {"plane body completed by a wild card", CT_ThreeD, "3s 3h 3c 4s 4h 7s 8s 9s", 8, 0, 9,
      "3s 3h 3c 4s 4h 9s 7s 8s"},
 
