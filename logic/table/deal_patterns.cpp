@@ -193,6 +193,14 @@ int Finish(TSMustWinCard* tse, const Deck& deck, const Writer& writer, const cha
     return 0;
 }
 
+// Starts a pattern: an empty record and the log line. False for no record.
+bool Begin(TSMustWinCard* tse, const char* name) {
+    if (tse == nullptr) return false;
+    ClearRecord(tse);
+    WriteLog("Call Function1 : %s\n", name);
+    return true;
+}
+
 // Frame step: draws the scripted computer's seat (odd: left, even: right),
 // writes its 17 cards and the bottom cards, and answers the text of the other
 // computer's seat.
@@ -267,6 +275,21 @@ constexpr int M = CV_BigJoker;
 constexpr int N = CV_SmallJoker;
 constexpr int TWO = CV_Two;
 
+// Hands the rest of the deck out above a plane of v, v+1: the other computer
+// gets a 2 and the pairs from v+2 on in steps of two, the user the small
+// joker, a 2 and the pairs left in the same steps.
+void ShareAbovePlane(TSMustWinCard* tse, Deck& d, Writer& w, char* other, int v) {
+    Cards side;
+    d.Give(side, TWO);
+    ScanPairs(d, side, v + 2);
+    w.Text(other, kDealHandTextSize, side);
+    Cards user;
+    d.Give(user, N);
+    d.Give(user, TWO);
+    ScanPairs(d, user, v + 2);
+    w.Text(tse->pcenterCard, user);
+}
+
 }  // namespace
 
 // ---- Classic rules ----------------------------------------------------------
@@ -274,9 +297,7 @@ constexpr int TWO = CV_Two;
 // A plane, two 2s, the big joker, a bomb and two pairs; three singles below.
 int CGame::GetMustWinCard_for_type1(TSMustWinCard* tse) {
     static const char kName[] = "GetMustWinCard_for_type1";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     Deck d;
     const int v = GetMyRand() % 10 + 3;
     const Cards plane = Plane(v, d);
@@ -297,15 +318,7 @@ int CGame::GetMustWinCard_for_type1(TSMustWinCard* tse) {
     Writer w;
     char* other = PlaceMachine(tse, hand, Cards{S1, S2, S3}, w);
 
-    Cards side;
-    d.Give(side, TWO);
-    ScanPairs(d, side, v + 2);
-    w.Text(other, kDealHandTextSize, side);
-    Cards user;
-    d.Give(user, N);
-    d.Give(user, TWO);
-    ScanPairs(d, user, v + 2);
-    w.Text(tse->pcenterCard, user);
+    ShareAbovePlane(tse, d, w, other, v);
 
     const int f = GetMyRand() % 3;
     const int L = P1 < P2 ? P1 : P2;
@@ -328,9 +341,7 @@ int CGame::GetMustWinCard_for_type1(TSMustWinCard* tse) {
 // between the hand and the bottom (the landlord gets a second bomb).
 int CGame::GetMustWinCard_for_type2(TSMustWinCard* tse) {
     static const char kName[] = "GetMustWinCard_for_type2";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     Deck d;
     const int v = GetMyRand() % 9 + 3;
     Cards ps;
@@ -377,8 +388,7 @@ namespace {
 // between the hand and the bottom. Shared by the classic pattern 3 and the
 // wild-card pattern 6, which makes the first bomb's value the wild value.
 int StraightsAndBombs(TSMustWinCard* tse, const char* name, int* wildOut) {
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", name);
+    Begin(tse, name);
     Deck d;
     const int v = GetMyRand() % 5 + 5;
     const Cards s1 = Straight(v, v + 4, d);
@@ -428,9 +438,7 @@ int CGame::GetMustWinCard_for_type3(TSMustWinCard* tse) {
 // hand and the bottom, two singles below.
 int CGame::GetMustWinCard_for_type4(TSMustWinCard* tse) {
     static const char kName[] = "GetMustWinCard_for_type4";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     Deck d;
     const int v = GetMyRand() % 5 + 5;
     const Cards s1 = Straight(v, v + 4, d);
@@ -475,9 +483,7 @@ int CGame::GetMustWinCard_for_type4(TSMustWinCard* tse) {
 // hand and the bottom, two singles.
 int CGame::GetMustWinCard_for_type6(TSMustWinCard* tse) {
     static const char kName[] = "GetMustWinCard_for_type6";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     Deck d;
     const int v = GetMyRand() % 11 + 3;
     const Cards plane = Plane(v, d);
@@ -520,9 +526,7 @@ int CGame::GetMustWinCard_for_type6(TSMustWinCard* tse) {
 // and the bottom, a single below.
 int CGame::GetMustWinCard_for_type7(TSMustWinCard* tse) {
     static const char kName[] = "GetMustWinCard_for_type7";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     Deck d;
     const int v = GetMyRand() % 10 + 3;
     const Cards plane = Plane(v, d);
@@ -543,15 +547,7 @@ int CGame::GetMustWinCard_for_type7(TSMustWinCard* tse) {
     Writer w;
     char* other = PlaceMachine(tse, hand, Cards{B, B, X}, w);
 
-    Cards side;
-    d.Give(side, TWO);
-    ScanPairs(d, side, v + 2);
-    w.Text(other, kDealHandTextSize, side);
-    Cards user;
-    d.Give(user, N);
-    d.Give(user, TWO);
-    ScanPairs(d, user, v + 2);
-    w.Text(tse->pcenterCard, user);
+    ShareAbovePlane(tse, d, w, other, v);
 
     // For the plans the highest pair moves to the front of the three.
     int H = G1, E = G2, F = G3;
@@ -662,9 +658,7 @@ Cards TripleWild(int t, int w) { return Cards().Add(t, 3).Add(w); }
 // 2s and a pair; the straight's two lowest cards and one of the pair below.
 int CGame::GetLaiziMustWinCard_for_type1(TSMustWinCard* tse) {
     static const char kName[] = "GetLaiziMustWinCard_for_type1";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     const int W = DrawWild(*this);
     if (W == 0) return Refuse(tse, kName);
     Deck d;
@@ -718,9 +712,7 @@ int CGame::GetLaiziMustWinCard_for_type1(TSMustWinCard* tse) {
 // Two straights, the rocket, two 2s, two wild cards and two pairs.
 int CGame::GetLaiziMustWinCard_for_type2(TSMustWinCard* tse) {
     static const char kName[] = "GetLaiziMustWinCard_for_type2";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     const int W = DrawWild(*this);
     if (W == 0) return Refuse(tse, kName);
     Deck d;
@@ -776,9 +768,7 @@ int CGame::GetLaiziMustWinCard_for_type2(TSMustWinCard* tse) {
 // with a wild card, two 2s and a triple; a single and a pair below.
 int CGame::GetLaiziMustWinCard_for_type3(TSMustWinCard* tse) {
     static const char kName[] = "GetLaiziMustWinCard_for_type3";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     GetRandLaiziCardValue();
     const int v = GetMyRand() % 9 + 3;
     const int k = GetMyRand() % 3;
@@ -849,9 +839,7 @@ int CGame::GetLaiziMustWinCard_for_type3(TSMustWinCard* tse) {
 // bomb; the bottom completes the plane's pairs.
 int CGame::GetLaiziMustWinCard_for_type4(TSMustWinCard* tse) {
     static const char kName[] = "GetLaiziMustWinCard_for_type4";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     const int v = GetMyRand() % 11 + 3;
     const int W = DrawWild(*this, {v, v + 1});
     if (W == 0) return Refuse(tse, kName);
@@ -903,9 +891,7 @@ int CGame::GetLaiziMustWinCard_for_type4(TSMustWinCard* tse) {
 // wild card and three pairs: all four wild cards and no joker.
 int CGame::GetLaiziMustWinCard_for_type5(TSMustWinCard* tse) {
     static const char kName[] = "GetLaiziMustWinCard_for_type5";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     const int v = GetMyRand() % 6 + 5;
     const int W = DrawWild(*this, {v, v + 1, v + 2, v + 3, v + 4});
     if (W == 0) return Refuse(tse, kName);
@@ -979,9 +965,7 @@ int CGame::GetLaiziMustWinCard_for_type6(TSMustWinCard* tse) {
 // the other seats.
 int CGame::GetLaiziMustWinCard_for_type7(TSMustWinCard* tse) {
     static const char kName[] = "GetLaiziMustWinCard_for_type7";
-    if (tse == nullptr) return -1;
-    ClearRecord(tse);
-    WriteLog("Call Function1 : %s\n", kName);
+    if (!Begin(tse, kName)) return -1;
     Deck d;
     d.NewKind();
     const int B1 = d.DrawGroup(12, 3, 4, 4);
