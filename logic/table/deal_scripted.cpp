@@ -65,6 +65,14 @@ int FirstOfValue(const PlayingCards& h, int value) {
     return -1;
 }
 
+// An empty pattern record: no scripted seat, no bomb check.
+TSMustWinCard* Cleared(TSMustWinCard& record) {
+    std::memset(&record, 0, sizeof(record));
+    record.whoLord = -1;
+    record.checkbomb = -1;
+    return &record;
+}
+
 }  // namespace
 
 void CGame::ShuffleCards() {
@@ -173,10 +181,7 @@ int CGame::ShuffleCardsTS(int /*unused*/) {
 }
 
 TSMustWinCard* CGame::GetNormalMustWinCards_ForMachine() {
-    std::memset(&m_TSMustWinCard, 0, sizeof(m_TSMustWinCard));
-    m_TSMustWinCard.whoLord = -1;
-    m_TSMustWinCard.checkbomb = -1;
-    TSMustWinCard* tse = &m_TSMustWinCard;
+    TSMustWinCard* tse = Cleared(m_TSMustWinCard);
     const int32_t m = m_PlayCount;
     int built = -1;
     switch (m % 7) {
@@ -193,10 +198,7 @@ TSMustWinCard* CGame::GetNormalMustWinCards_ForMachine() {
 }
 
 TSMustWinCard* CGame::GetLaiziMustWinCards_ForMachine() {
-    std::memset(&m_TSMustWinCard, 0, sizeof(m_TSMustWinCard));
-    m_TSMustWinCard.whoLord = -1;
-    m_TSMustWinCard.checkbomb = -1;
-    TSMustWinCard* tse = &m_TSMustWinCard;
+    TSMustWinCard* tse = Cleared(m_TSMustWinCard);
     const int32_t m = m_PlayCount;
     const int k = (m < 0) ? GetMyRand() % 7 : m % 7;
     int built = -1;
@@ -213,10 +215,7 @@ TSMustWinCard* CGame::GetLaiziMustWinCards_ForMachine() {
 }
 
 TSMustWinCard* CGame::GetNormalChaCards_For_User() {
-    std::memset(&m_TSMustWinCard, 0, sizeof(m_TSMustWinCard));
-    m_TSMustWinCard.whoLord = -1;
-    m_TSMustWinCard.checkbomb = -1;
-    TSMustWinCard* tse = &m_TSMustWinCard;
+    TSMustWinCard* tse = Cleared(m_TSMustWinCard);
     const int32_t m = m_PlayCount;
     int built = -1;
     switch (m % 3) {
