@@ -50,9 +50,8 @@ protected:
     TextTable t;
 };
 
-// ---- Card pair texts ------------------------------------------------------
-
-struct PairCase {
+// Four seat texts and the cards each seat should hold after loading them.
+struct TextCase {
     const char* name;
     const char* left;
     const char* center;
@@ -61,8 +60,10 @@ struct PairCase {
     CardList wantLeft, wantCenter, wantRight, wantBottom;
 };
 
+// ---- Card pair texts ------------------------------------------------------
+
 TEST_F(DealTextsTest, PairTextsLoadAndSpreadColours) {
-    const PairCase cases[] = {
+    const TextCase cases[] = {
         {"jokers get colour 4", nullptr, "(0,17)(0,16)", nullptr, nullptr,
          {}, {{4, 17}, {4, 16}}, {}, {}},
         {"user raised against left, then within", "(0,15)", "(1,15)(0,15)(1,15)", nullptr, nullptr,
@@ -82,7 +83,7 @@ TEST_F(DealTextsTest, PairTextsLoadAndSpreadColours) {
          {}, {{0, 0}, {9, 99}}, {}, {}},
         {"empty texts load no card", "", "", "", "", {}, {}, {}, {}},
     };
-    for (const PairCase& c : cases) {
+    for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
         TextTable g;
         g.m_LordCards[0] = {1, 1};
@@ -213,14 +214,7 @@ TEST_F(DealTextsTest, HandsWithoutASeatAreRefusedNotWritten) {
 // ---- Card letter texts ----------------------------------------------------
 
 TEST_F(DealTextsTest, LetterTextsLoadAtColourZeroAndSpread) {
-    struct Case {
-        const char* name;
-        const char* left;
-        const char* center;
-        const char* right;
-        const char* bottom;
-        CardList wantLeft, wantCenter, wantRight, wantBottom;
-    } cases[] = {
+    const TextCase cases[] = {
         {"four of a value take colours 0..3", nullptr, "5,5,5,5,", nullptr, nullptr,
          {}, {{0, 5}, {1, 5}, {2, 5}, {3, 5}}, {}, {}},
         {"a fifth gets colour 4, no real card", nullptr, "5,5,5,5,5,", nullptr, nullptr,
