@@ -96,6 +96,12 @@ bool PlayingCards::InCardOrder(const CCard* cards, int n, int w) {
     return true;
 }
 
+bool PlayingCards::SortIfNeeded(CCard* cards, int n, int w) {
+    if (n < 1 || InCardOrder(cards, n, w)) return false;
+    SortCards(n, cards, w);
+    return true;
+}
+
 void PlayingCards::NewGame() {
     for (int i = 0; i < MAX_PLAY_CARDS; ++i) {
         m_Cards[i].color = 0;
@@ -150,12 +156,8 @@ void PlayingCards::ClearTables() {
 void PlayingCards::SortCards2() {
     CCard hand[MAX_PLAY_CARDS];
     const int n = CopyCards(hand);
-    // A hand already in the card order is left as it is: sorting it again
-    // would only turn the block of wild cards round, and the hand's order
-    // must not change just because its tables were rebuilt.
-    if (n < 1 || InCardOrder(hand, n, Wild())) return;
-    SortCards(n, hand, Wild());
-    StoreCards(n, hand);
+    // The hand's order must not change just because its tables were rebuilt.
+    if (SortIfNeeded(hand, n, Wild())) StoreCards(n, hand);
 }
 
 int PlayingCards::FlushCardsTable() {

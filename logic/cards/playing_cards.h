@@ -135,6 +135,14 @@ public:
     // of FlushCardsTable, or -1 (hand untouched) for a bad count or array.
     int SetCards(int n, const CCard* cards);
 
+    // True when the n cards already stand in the card order with wild value w
+    // (natural cards ascending, then the wild cards) and none is marked.
+    static bool InCardOrder(const CCard* cards, int n, int w);
+    // Puts the cards in the card order unless they already are: sorting a
+    // sorted list again would only turn its block of wild cards round. True
+    // when it sorted.
+    static bool SortIfNeeded(CCard* cards, int n, int w);
+
     // ---- Straights and pair straights (used by the decomposition) ----------
 
     // Takes straights of five out of a copy of the list into the straight
@@ -239,7 +247,6 @@ private:
 
     static int DropMarked(CCard* list, int n);
     static bool MarkFirst(CCard* list, int n, int value);
-    static bool InCardOrder(const CCard* cards, int n, int w);
     static bool RemoveFromHand(CCard* hand, int* n, int count, const CCard* cards,
                                signed char* slots);
 };

@@ -424,7 +424,7 @@ int PlayingCards::Will_Un_play() {
     m_WillCount = 0;
     // If something else reordered the hand in between, the slots no longer
     // fit: the card order is restored by sorting.
-    if (!InCardOrder(hand, n, Wild())) SortCards(n, hand, Wild());
+    SortIfNeeded(hand, n, Wild());
     StoreCards(n, hand);
     FlushCardsTable();
     return 0;

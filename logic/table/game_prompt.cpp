@@ -14,36 +14,8 @@ namespace {
 
 // Cards handed in by the facade may be the user's own hand array, which lies
 // unaligned inside the packed hand record: they are only ever copied as bytes.
-void CopyIn(CCard* dst, const CCard* src, int n) {
+void CopyCardBytes(CCard* dst, const CCard* src, int n) {
     std::memcpy(static_cast<void*>(dst), static_cast<const void*>(src), sizeof(CCard) * static_cast<size_t>(n));
-}
-
-void CopyOut(CCard* dst, const CCard* src, int n) {
-    std::memcpy(static_cast<void*>(dst), static_cast<const void*>(src), sizeof(CCard) * static_cast<size_t>(n));
-}
-
-bool InCardOrder(const CCard* cards, int n, int w) {
-    bool wildSeen = false;
-    int last = 0;
-    for (int i = 0; i < n; ++i) {
-        const int v = cards[i].value;
-        if (v > CV_BigJoker) return false;
-        if (w > 0 && v == w) {
-            wildSeen = true;
-            continue;
-        }
-        if (wildSeen || v < last) return false;
-        last = v;
-    }
-    return true;
-}
-
-// Puts the cards in the card order; a list already in order is left alone
-// (sorting it again would only turn its wild cards round). True when changed.
-bool SortIfNeeded(CCard* cards, int n, int w) {
-    if (InCardOrder(cards, n, w)) return false;
-    CGame_Base::SortCards(n, cards, w);
-    return true;
 }
 
 int RoundWild(int w) { return (w >= CV_Min && w <= CV_A) ? w : 0; }
@@ -114,8 +86,8 @@ int CGame::GetMyCurrentCardsPrompt(int count, CCard* hand, CCard* out, int test)
     if (test == 0 && out == nullptr) return 0;
     const int w = RoundWild(m_current_laiziValue);
     CCard cards[MAX_PLAY_CARDS];
-    CopyIn(cards, hand, count);
-    if (SortIfNeeded(cards, count, w)) CopyOut(hand, cards, count);
+    CopyCardBytes(cards, hand, count);
+    if (PlayingCards::SortIfNeeded(cards, count, w)) CopyCardBytes(hand, cards, count);
 
     CCard found[MAX_PLAY_CARDS];
     if (m_currentPlayCardsType == CT_Invalid) {
@@ -160,7 +132,7 @@ int CGame::GetMyCurrentCardsPrompt(int count, CCard* hand, CCard* out, int test)
     }
     std::memcpy(valued, found, sizeof(CCard) * static_cast<size_t>(n));
     m_PromptType = CheckCardsType(n, valued, static_cast<signed char>(w), 0);
-    CopyOut(out, found, n);
+    CopyCardBytes(out, found, n);
     return n;
 }
 
@@ -168,16 +140,16 @@ int CGame::GetMyCurrentCardsPrompt2(int count, CCard* hand, CCard* out) {
     if (hand == nullptr || out == nullptr || count < 1 || count > MAX_PLAY_CARDS) return 0;
     const int w = RoundWild(m_current_laiziValue);
     CCard cards[MAX_PLAY_CARDS];
-    CopyIn(cards, hand, count);
+    CopyCardBytes(cards, hand, count);
 
     // The whole hand as one play goes out at once.
     CCard whole[MAX_PLAY_CARDS];
     std::memcpy(whole, cards, sizeof(CCard) * static_cast<size_t>(count));
     if (CheckCardsType(count, whole, static_cast<signed char>(w), 0) != CT_Invalid) {
-        CopyOut(out, whole, count);
+        CopyCardBytes(out, whole, count);
         return count;
     }
-    SortIfNeeded(cards, count, w);
+    PlayingCards::SortIfNeeded(cards, count, w);
 
     // Step through the types from the cursor; with the value cursor at 0 a
     // single is always found, so one turn of the types ends the search (the
@@ -192,7 +164,7 @@ int CGame::GetMyCurrentCardsPrompt2(int count, CCard* hand, CCard* out) {
             CCard valued[MAX_PLAY_CARDS];
             std::memcpy(valued, found, sizeof(CCard) * static_cast<size_t>(n));
             m_PromptValue = CarculateCardsValue(type, n, valued, w);
-            CopyOut(out, found, n);
+            CopyCardBytes(out, found, n);
             if (m_PromptType == CT_KingBomb) {
                 // After the rocket the next press starts again with the lowest single.
                 m_PromptType = CT_Single;
@@ -213,7 +185,7 @@ int CGame::GetUnNormalCurrentCardsPrompt(int count, CCard* selection, CCard* out
     }
     const int w = RoundWild(m_current_laiziValue);
     CCard sel[MAX_PLAY_CARDS];
-    CopyIn(sel, selection, count);
+    CopyCardBytes(sel, selection, count);
     for (int i = 0; i < count; ++i) {
         if (sel[i].value < CV_Min || sel[i].value > CV_BigJoker) return -1;
     }
@@ -235,12 +207,12 @@ int CGame::GetUnNormalCurrentCardsPrompt(int count, CCard* selection, CCard* out
     if (fromStart) {
         CCard hand[MAX_PLAY_CARDS];
         const int hn = pCenterCards->CopyCards(hand);
-        if (hn > 0) SortIfNeeded(hand, hn, w);
+        if (hn > 0) PlayingCards::SortIfNeeded(hand, hn, w);
         for (int i = 0; i < hn; ++i) {
             if (hand[i].value >= sel[0].value || (w > 0 && hand[i].value == w)) list[n++] = hand[i];
         }
         if (n < 1) return -1;
-        SortIfNeeded(list, n, w);
+        PlayingCards::SortIfNeeded(list, n, w);
     } else {
         std::memcpy(list, sel, sizeof(CCard) * static_cast<size_t>(count));
         n = count;
@@ -251,7 +223,7 @@ int CGame::GetUnNormalCurrentCardsPrompt(int count, CCard* selection, CCard* out
         if (n < need) return false;
         if (SearchCardByTypeforPrompt(type, n, list, need, found, value) == -1) return false;
         if (fromStart && found[0].value != list[0].value) return false;
-        CopyOut(out, found, need);
+        CopyCardBytes(out, found, need);
         return true;
     };
 
