@@ -10,12 +10,8 @@
 #include <vector>
 
 #include "cards/playing_cards.h"
+#include "test_playing_cards_support.h"
 
-std::vector<CCard> ParseCards(const std::string& text);
-std::string ShowCards(const CCard* cards, int n);
-PlayingCards MakeHand(const std::string& text, int wild);
-std::string DescribeTables(const PlayingCards& h);
-std::string ShowHand(const PlayingCards& h);
 
 namespace {
 
@@ -209,16 +205,6 @@ TEST(PlayingCardsTest, RebuildKeepsTheOrderOfASortedHand) {
 
 // ---- Random deals --------------------------------------------------------
 
-std::vector<CCard> Deck() {
-    std::vector<CCard> deck;
-    for (int v = CV_Min; v <= CV_Two; ++v) {
-        for (int c = 0; c < 4; ++c) deck.push_back(CCard{c, v});
-    }
-    deck.push_back(CCard{CC_Joker, CV_SmallJoker});
-    deck.push_back(CCard{CC_Joker, CV_BigJoker});
-    return deck;
-}
-
 // How many cards of each value the tables account for. 2s are counted by
 // tts_Card2_num alone (a bomb of 2s lists them a second time).
 void TableCounts(const PlayingCards& h, int counts[18]) {
@@ -347,16 +333,11 @@ TEST(PlayingCardsTest, RandomDealsAccountForEveryCardOnce) {
     std::mt19937 rng(20240611);
     std::vector<CCard> deck = Deck();
     for (int round = 0; round < 4000; ++round) {
-        std::shuffle(deck.begin(), deck.end(), rng);
-        const int size = round % 2 == 0 ? 17 : 20;
-        const int wild = round % 3 == 0 ? 0 : static_cast<int>(rng() % 12) + 3;
         PlayingCards h;
-        h.NewGame();
-        h.m_laiziValue = wild;
-        ASSERT_EQ(h.SetCards(size, deck.data()), 0);
+        ASSERT_EQ(DealRandomHand(h, rng, deck, round), 0);
         CCard cards[MAX_PLAY_CARDS];
         const int n = h.CopyCards(cards);
-        CheckAnalysis(h, ShowCards(cards, n) + " wild " + std::to_string(wild));
+        CheckAnalysis(h, ShowCards(cards, n) + " wild " + std::to_string(h.m_laiziValue));
         if (HasFatalFailure()) return;
     }
 }

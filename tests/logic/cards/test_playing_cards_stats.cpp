@@ -5,11 +5,8 @@
 #include <vector>
 
 #include "cards/playing_cards.h"
+#include "test_playing_cards_support.h"
 
-std::vector<CCard> ParseCards(const std::string& text);
-std::string ShowCards(const CCard* cards, int n);
-PlayingCards MakeHand(const std::string& text, int wild);
-std::string DescribeTables(const PlayingCards& h);
 
 namespace {
 

@@ -1,12 +1,13 @@
 // Helpers shared by the hand tests: building a hand from card text and writing
 // its combination tables as one line of text, so that a whole analysis can be
 // compared against one expected string.
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "cards/playing_cards.h"
-
-std::vector<CCard> ParseCards(const std::string& text);
+#include "test_playing_cards_support.h"
 
 namespace {
 
@@ -83,9 +84,32 @@ std::string DescribeTables(const PlayingCards& h) {
 
 // The hand's cards as text (ShowCards of a copy: the hand's own array is not
 // aligned for CCard).
-std::string ShowCards(const CCard* cards, int n);
 std::string ShowHand(const PlayingCards& h) {
     CCard cards[MAX_PLAY_CARDS];
     const int n = h.CopyCards(cards);
     return ShowCards(cards, n);
+}
+
+// The 54 cards of a deck, 3s to 2s in the four colours, then the jokers.
+std::vector<CCard> Deck() {
+    std::vector<CCard> deck;
+    for (int v = CV_Min; v <= CV_Two; ++v) {
+        for (int c = 0; c < 4; ++c) deck.push_back(CCard{c, v});
+    }
+    deck.push_back(CCard{CC_Joker, CV_SmallJoker});
+    deck.push_back(CCard{CC_Joker, CV_BigJoker});
+    return deck;
+}
+
+// Shuffles the deck and deals its first cards into h, fresh from NewGame:
+// 17 cards on even rounds, 20 (a landlord's hand) on odd ones; every third
+// round without a wild value, the others with a random one. The result of
+// SetCards.
+int DealRandomHand(PlayingCards& h, std::mt19937& rng, std::vector<CCard>& deck, int round) {
+    std::shuffle(deck.begin(), deck.end(), rng);
+    const int size = round % 2 == 0 ? 17 : 20;
+    const int wild = round % 3 == 0 ? 0 : static_cast<int>(rng() % 12) + 3;
+    h.NewGame();
+    h.m_laiziValue = wild;
+    return h.SetCards(size, deck.data());
 }

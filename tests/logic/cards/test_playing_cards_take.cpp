@@ -9,12 +9,8 @@
 #include <vector>
 
 #include "cards/playing_cards.h"
+#include "test_playing_cards_support.h"
 
-std::vector<CCard> ParseCards(const std::string& text);
-std::string ShowCards(const CCard* cards, int n);
-PlayingCards MakeHand(const std::string& text, int wild);
-std::string DescribeTables(const PlayingCards& h);
-std::string ShowHand(const PlayingCards& h);
 
 namespace {
 
@@ -337,27 +333,12 @@ TEST(PlayingCardsTakeTest, UndoAfterTheHandWasReorderedStillRestoresTheCards) {
     EXPECT_EQ(DescribeTables(h), DescribeTables(MakeHand("3s 4s 9d 9h 9c Ks", 9)));
 }
 
-std::vector<CCard> Deck() {
-    std::vector<CCard> deck;
-    for (int v = CV_Min; v <= CV_Two; ++v) {
-        for (int c = 0; c < 4; ++c) deck.push_back(CCard{c, v});
-    }
-    deck.push_back(CCard{CC_Joker, CV_SmallJoker});
-    deck.push_back(CCard{CC_Joker, CV_BigJoker});
-    return deck;
-}
-
 TEST(PlayingCardsTakeTest, RandomLookAheadGivesBackTheSameHand) {
     std::mt19937 rng(777);
     std::vector<CCard> deck = Deck();
     for (int round = 0; round < 1500; ++round) {
-        std::shuffle(deck.begin(), deck.end(), rng);
-        const int size = round % 2 == 0 ? 17 : 20;
-        const int wild = round % 3 == 0 ? 0 : static_cast<int>(rng() % 12) + 3;
         PlayingCards h;
-        h.NewGame();
-        h.m_laiziValue = wild;
-        ASSERT_EQ(h.SetCards(size, deck.data()), 0);
+        ASSERT_EQ(DealRandomHand(h, rng, deck, round), 0);
         const PlayingCards before = h;
 
         // One to three stacked tentative plays of random cards of the hand.
