@@ -28,39 +28,15 @@ SingleGame::SingleGame() {
 
     // Every field holds the value a new round gives it, so that whatever the
     // screens ask before the first deal (leaving included) reads defined values.
-    m_GrabFirstSeat = -1;
-    m_GrabCount = 0;
-    m_PlayStepCount = 0;
-    m_CurrentMultipleCount = 1;
-    m_WinnerSeat = -1;
-    m_TSOutCardType = -1;
-    m_TSOutCardValue = -1;
+    ResetRoundState();
+    ResetRoundAccount();
     m_LeagueRoundCount = 0;
     m_LeagueHeatFlag = 0;
     m_LeagueOutFlag = 0;
-    m_LastCallSeat = -1;
-    m_GrabTurns = 0;
     m_RefusedAutoMoves = 0;
-    m_nCurrentLord = -1;
-    m_nCurrentPlayer = -1;
-    m_currentPlayCardsType = -1;
-    m_currentPlayCardsCount = -1;
-    m_currentPlayCardsValue = -1;
-    m_current_laiziValue = 0;
     m_GamePlayMode = PLAYMODE_NONE;
     m_TSDealsGiven = 0;
-
-    m_BottomBaseScore = 0;
-    m_MultipleCount = 1;
-    m_BombMultiCount = 1;
-    m_springCount = 1;
-    m_UnspringCount = 1;
-    m_VerbScore = 0;
-    m_LeftScoreCount = 0;
     m_LeftRemanderScore = 0;
-    m_CenterScoreCount = 0;
-    m_CenterRemanderScore = Get_Score();
-    m_RightScoreCount = 0;
     m_RightRemanderScore = 0;
 }
 
@@ -69,6 +45,24 @@ SingleGame::~SingleGame() {
     delete pCenterCards;
     delete pRightCards;
     pLeftCards = pCenterCards = pRightCards = nullptr;
+}
+
+void SingleGame::ResetRoundState() {
+    m_GrabFirstSeat = -1;
+    m_GrabCount = 0;
+    m_PlayStepCount = 0;
+    m_CurrentMultipleCount = 1;
+    m_WinnerSeat = -1;
+    m_LastCallSeat = -1;
+    m_GrabTurns = 0;
+    m_nCurrentLord = -1;
+    m_nCurrentPlayer = -1;
+    m_currentPlayCardsType = -1;
+    m_currentPlayCardsCount = -1;
+    m_currentPlayCardsValue = -1;
+    m_TSOutCardType = -1;
+    m_TSOutCardValue = -1;
+    m_current_laiziValue = 0;
 }
 
 int SingleGame::Init() {
@@ -89,32 +83,9 @@ int SingleGame::NewGame() {
     CheckResetDayRenWu();
     UpdateDenRuInfo();
 
-    m_GrabFirstSeat = -1;
-    m_nCurrentLord = -1;
-    m_currentPlayCardsType = -1;
-    m_currentPlayCardsCount = -1;
-    m_currentPlayCardsValue = -1;
-    m_nCurrentPlayer = -1;
-    m_GrabCount = 0;
-    m_PlayStepCount = 0;
-    m_WinnerSeat = -1;
-    m_CurrentMultipleCount = 1;
-    m_LastCallSeat = -1;
-    m_GrabTurns = 0;
-
-    m_BottomBaseScore = 0;
-    m_MultipleCount = 1;
-    m_BombMultiCount = 1;
-    m_springCount = 1;
-    m_UnspringCount = 1;
-    m_VerbScore = 0;
-
-    m_TSOutCardType = -1;
-    m_TSOutCardValue = -1;
-    m_current_laiziValue = 0;
-
+    ResetRoundState();
     if (Get_Score() < 0) Set_Score(0);
-
+    // The round account of the deal; the computers' coins into the mode's band.
     InitNormalManagerData();
 
     if (CheckisCrarck() == 0) {

@@ -192,6 +192,12 @@ public:
     int32_t m_RefusedAutoMoves;
 
 protected:
+    // The round state of a new deal: no bids, no landlord, no one to play, a
+    // free table, multiple 1, no winner, no wild value.
+    void ResetRoundState();
+    // The round account of a new deal: stake factors 1, no base, fee or
+    // changes, the user's coins as they are; the computers' coins stay.
+    void ResetRoundAccount();
     // The shared steps of a bid: a yes or no of `seat`, counted, then the
     // landlord fixed when the bidding is complete.
     void ApplyBid(int seat, bool yes);

@@ -25,7 +25,7 @@ int64_t SingleGame::UserCoins() const { return Get_Score(); }
 
 void SingleGame::SetUserCoins(int64_t coins) { Set_Score(Saturate(coins)); }
 
-int SingleGame::InitNormalManagerData() {
+void SingleGame::ResetRoundAccount() {
     m_BottomBaseScore = 0;
     m_MultipleCount = 1;
     m_BombMultiCount = 1;
@@ -36,6 +36,10 @@ int SingleGame::InitNormalManagerData() {
     m_CenterScoreCount = 0;
     m_RightScoreCount = 0;
     m_CenterRemanderScore = Get_Score();
+}
+
+int SingleGame::InitNormalManagerData() {
+    ResetRoundAccount();
 
     if (m_LeftRemanderScore <= 10000) m_LeftRemanderScore = Saturate(int64_t{m_LeftRemanderScore} + GetMyRand() % 10000 + 30000);
     if (m_RightRemanderScore <= 10000) m_RightRemanderScore = Saturate(int64_t{m_RightRemanderScore} + GetMyRand() % 10000 + 50000);

@@ -1,6 +1,8 @@
 // The session's round cycle: construction and start, the deal, bidding,
 // doubling, moves with their refusals, the end of a trick and of the round.
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <vector>
 
 #include "session/ddz_project.h"
@@ -31,6 +33,34 @@ TEST_F(RoundTest, ConstructionWritesTheIdentifiersAndDefinedRoundState) {
     EXPECT_EQ(std::strncmp(withDevice.m_DeviceGUID, g_deviceguid, sizeof(g_deviceguid)), 0);
     EXPECT_EQ(std::strlen(withDevice.m_DeviceGUID), 32u);
     std::memset(g_deviceguid, 0, sizeof(g_deviceguid));
+}
+
+// The constructor alone gives every round and account field its value: built
+// over memory full of junk, the session reads as a table before its first deal.
+TEST_F(RoundTest, ConstructionOverJunkLeavesNoFieldUnset) {
+    alignas(SingleGame) unsigned char storage[sizeof(SingleGame)];
+    std::memset(storage, 0x5A, sizeof storage);
+    SingleGame* fresh = new (storage) SingleGame();
+    const int32_t account[] = {fresh->m_BottomBaseScore, fresh->m_MultipleCount,    fresh->m_BombMultiCount,
+                               fresh->m_springCount,     fresh->m_UnspringCount,    fresh->m_VerbScore,
+                               fresh->m_LeftScoreCount,  fresh->m_LeftRemanderScore, fresh->m_CenterScoreCount,
+                               fresh->m_RightScoreCount, fresh->m_RightRemanderScore};
+    const int32_t expected[] = {0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < std::size(account); ++i) EXPECT_EQ(account[i], expected[i]) << "account field " << i;
+    EXPECT_EQ(fresh->m_CenterRemanderScore, fresh->Get_Score());
+    const int32_t round[] = {fresh->m_GrabFirstSeat,   fresh->m_GrabCount,        fresh->m_PlayStepCount,
+                             fresh->m_CurrentMultipleCount, fresh->m_WinnerSeat,  fresh->m_TSOutCardType,
+                             fresh->m_TSOutCardValue,  fresh->m_LeagueRoundCount, fresh->m_LastCallSeat,
+                             fresh->m_GrabTurns,       fresh->m_RefusedAutoMoves, fresh->m_nCurrentLord,
+                             fresh->m_nCurrentPlayer,  fresh->m_currentPlayCardsType, fresh->m_current_laiziValue};
+    const int32_t roundExpected[] = {-1, 0, 0, 1, -1, -1, -1, 0, -1, 0, 0, -1, -1, -1, 0};
+    for (std::size_t i = 0; i < std::size(round); ++i) EXPECT_EQ(round[i], roundExpected[i]) << "round field " << i;
+    EXPECT_EQ(+fresh->m_LeagueHeatFlag, 0);
+    EXPECT_EQ(+fresh->m_LeagueOutFlag, 0);
+    EXPECT_EQ(fresh->m_GamePlayMode, PLAYMODE_NONE);
+    EXPECT_EQ(+fresh->m_TSDealsGiven, 0);
+    for (int seat = 0; seat < 3; ++seat) EXPECT_EQ(fresh->GetUserClassForFlags(seat)->m_nCardsCount, 0) << seat;
+    fresh->~SingleGame();
 }
 
 TEST_F(RoundTest, InitGivesTheComputersTheirOpeningCoins) {
