@@ -41,6 +41,10 @@ private:
     int taken_ = 0;
 };
 
+// The number of usable entries of a table: its count, kept within the table's
+// capacity so that a count written from outside never sends a take past it.
+int Entries(signed char num, int cap) { return num < 0 ? 0 : (num > cap ? cap : num); }
+
 int Finish(int* count, int n, int type) {
     *count = n;
     return type;
@@ -81,7 +85,10 @@ void WriteLogCards(const char* what, int count, const CCard* cards) {
 }  // namespace
 
 int PlayingCards::Get_Single_Cards(int* count, CCard* out, int index) {
-    if (count == nullptr || out == nullptr || index < 0 || index >= tts_One_num) return CT_Invalid;
+    if (count == nullptr || out == nullptr || index < 0 ||
+        index >= Entries(tts_One_num, kMaxSingles)) {
+        return CT_Invalid;
+    }
     Taker t(*this, out);
     if (!t.Take(tts_One[index])) return CT_Invalid;
     return Finish(count, 1, CT_Single);
@@ -95,7 +102,10 @@ int PlayingCards::Get_One_Cards(int* count, CCard* out, int value) {
 }
 
 int PlayingCards::Get_Double_Cards(int* count, CCard* out, int index) {
-    if (count == nullptr || out == nullptr || index < 0 || index >= tts_Two_num) return CT_Invalid;
+    if (count == nullptr || out == nullptr || index < 0 ||
+        index >= Entries(tts_Two_num, kMaxPairs)) {
+        return CT_Invalid;
+    }
     Taker t(*this, out);
     if (!t.Take(tts_Two[index][0]) || !t.Take(tts_Two[index][1])) return CT_Invalid;
     return Finish(count, 2, CT_Double);
@@ -109,7 +119,10 @@ int PlayingCards::Get_Double_Cards_for_value(int* count, CCard* out, int value) 
 }
 
 int PlayingCards::Get_Three_Cards(int* count, CCard* out, int index) {
-    if (count == nullptr || out == nullptr || index < 0 || index >= tts_Three_num) return CT_Invalid;
+    if (count == nullptr || out == nullptr || index < 0 ||
+        index >= Entries(tts_Three_num, kMaxThrees)) {
+        return CT_Invalid;
+    }
     Taker t(*this, out);
     if (!TakeGroup(t, *this, tts_Three[index][0], tts_Three[index][1], 3)) return CT_Invalid;
     return Finish(count, 3, CT_Three);
@@ -123,7 +136,10 @@ int PlayingCards::Get_Three_Cards_for_value(int* count, CCard* out, int value) {
 }
 
 int PlayingCards::Get_Three1_Cards(int* count, CCard* out, int index) {
-    if (count == nullptr || out == nullptr || index < 0 || index >= tts_Three_num) return CT_Invalid;
+    if (count == nullptr || out == nullptr || index < 0 ||
+        index >= Entries(tts_Three_num, kMaxThrees)) {
+        return CT_Invalid;
+    }
     if (tts_One_num < 1) return CT_Invalid;
     Taker t(*this, out);
     if (!TakeGroup(t, *this, tts_Three[index][0], tts_Three[index][1], 3)) return CT_Invalid;
@@ -139,7 +155,10 @@ int PlayingCards::Get_Three1_Cards_for_value(int* count, CCard* out, int value) 
 }
 
 int PlayingCards::Get_Three2_Cards(int* count, CCard* out, int index) {
-    if (count == nullptr || out == nullptr || index < 0 || index >= tts_Three_num) return CT_Invalid;
+    if (count == nullptr || out == nullptr || index < 0 ||
+        index >= Entries(tts_Three_num, kMaxThrees)) {
+        return CT_Invalid;
+    }
     if (tts_Two_num < 1) return CT_Invalid;
     Taker t(*this, out);
     if (!TakeGroup(t, *this, tts_Three[index][0], tts_Three[index][1], 3)) return CT_Invalid;
@@ -194,9 +213,9 @@ int PlayingCards::Get_ThreeD1_Cards(int* count, CCard* out, int index) {
     if (count == nullptr || out == nullptr) return CT_Invalid;
     Taker t(*this, out);
     const int d = TakePlane(t, *this, index);
-    if (d < 0 || tts_One_num < d) return CT_Invalid;
+    if (d < 0 || Entries(tts_One_num, kMaxSingles) < d) return CT_Invalid;
     int wings = 0;
-    for (int i = 0; i < tts_One_num && wings < d; ++i) {
+    for (int i = 0; i < Entries(tts_One_num, kMaxSingles) && wings < d; ++i) {
         if (t.Take(tts_One[i])) ++wings;
     }
     if (wings < d) return CT_Invalid;
@@ -207,9 +226,9 @@ int PlayingCards::Get_ThreeD2_Cards(int* count, CCard* out, int index) {
     if (count == nullptr || out == nullptr) return CT_Invalid;
     Taker t(*this, out);
     const int d = TakePlane(t, *this, index);
-    if (d < 0 || tts_Two_num < d) return CT_Invalid;
+    if (d < 0 || Entries(tts_Two_num, kMaxPairs) < d) return CT_Invalid;
     int wings = 0;
-    for (int i = 0; i < tts_Two_num && wings < 2 * d; ++i) {
+    for (int i = 0; i < Entries(tts_Two_num, kMaxPairs) && wings < 2 * d; ++i) {
         if (!t.Take(tts_Two[i][0]) || !t.Take(tts_Two[i][1])) return CT_Invalid;
         wings += 2;
     }
@@ -218,7 +237,10 @@ int PlayingCards::Get_ThreeD2_Cards(int* count, CCard* out, int index) {
 }
 
 int PlayingCards::Get_Bomb_Cards(int* count, CCard* out, int index) {
-    if (count == nullptr || out == nullptr || index < 0 || index >= tts_Bomb_num) return CT_Invalid;
+    if (count == nullptr || out == nullptr || index < 0 ||
+        index >= Entries(tts_Bomb_num, kMaxBombs)) {
+        return CT_Invalid;
+    }
     Taker t(*this, out);
     if (!TakeGroup(t, *this, tts_Bomb[index][0], tts_Bomb[index][1], 4)) return CT_Invalid;
     return Finish(count, 4, CT_Bomb);
@@ -236,12 +258,15 @@ int PlayingCards::Get_KingBomb_Cards(int* count, CCard* out, int /*unused*/) {
 }
 
 int PlayingCards::Get_FourD_Cards(int* count, CCard* out, int index) {
-    if (count == nullptr || out == nullptr || index < 0 || index >= tts_Bomb_num) return CT_Invalid;
+    if (count == nullptr || out == nullptr || index < 0 ||
+        index >= Entries(tts_Bomb_num, kMaxBombs)) {
+        return CT_Invalid;
+    }
     if (m_nCardsCount < 6) return CT_Invalid;
     Taker t(*this, out);
     const int bombValue = tts_Bomb[index][0];
     if (!TakeGroup(t, *this, bombValue, tts_Bomb[index][1], 4)) return CT_Invalid;
-    for (int i = 0; i < tts_One_num && t.Taken() < 6; ++i) t.Take(tts_One[i]);
+    for (int i = 0; i < Entries(tts_One_num, kMaxSingles) && t.Taken() < 6; ++i) t.Take(tts_One[i]);
     if (bombValue != CV_Two) {
         while (t.Taken() < 6 && t.Take(CV_Two)) {
         }
@@ -253,12 +278,15 @@ int PlayingCards::Get_FourD_Cards(int* count, CCard* out, int index) {
 }
 
 int PlayingCards::Get_FourTD_Cards(int* count, CCard* out, int index) {
-    if (count == nullptr || out == nullptr || index < 0 || index >= tts_Bomb_num) return CT_Invalid;
+    if (count == nullptr || out == nullptr || index < 0 ||
+        index >= Entries(tts_Bomb_num, kMaxBombs)) {
+        return CT_Invalid;
+    }
     if (m_nCardsCount < 8) return CT_Invalid;
     Taker t(*this, out);
     const int bombValue = tts_Bomb[index][0];
     if (!TakeGroup(t, *this, bombValue, tts_Bomb[index][1], 4)) return CT_Invalid;
-    for (int i = 0; i < tts_Two_num && t.Taken() <= 7; ++i) {
+    for (int i = 0; i < Entries(tts_Two_num, kMaxPairs) && t.Taken() <= 7; ++i) {
         if (!t.Take(tts_Two[i][0]) || !t.Take(tts_Two[i][1])) return CT_Invalid;
     }
     if (t.Taken() <= 7 && bombValue != CV_Two && tts_Card2_num >= 2) {

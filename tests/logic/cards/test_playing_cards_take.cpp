@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cards/playing_cards.h"
@@ -133,6 +134,27 @@ TEST(PlayingCardsTakeTest, EveryTakeRefusesIndexesOutsideItsTable) {
         }
         EXPECT_EQ((h.*op)(nullptr, out, 0), CT_Invalid);
         EXPECT_EQ((h.*op)(&count, nullptr, 0), CT_Invalid);
+    }
+
+    // A table count written from outside never lets a take read past the
+    // table: entry 18 "of the singles" would be the exchange list's first
+    // value, a card the hand holds.
+    PlayingCards g = MakeHand("3s 5h 7c 9d Js Kh", 0);
+    ASSERT_EQ(g.CanExchangeCardsIndex(1), 0);
+    ASSERT_GT(g.tts_Exchange_num, 0);
+    g.tts_One_num = g.tts_Two_num = g.tts_Three_num = g.tts_Bomb_num = 127;
+    const std::pair<TakeOp, int> capped[] = {
+        {&PlayingCards::Get_Single_Cards, PlayingCards::kMaxSingles},
+        {&PlayingCards::Get_Double_Cards, PlayingCards::kMaxPairs},
+        {&PlayingCards::Get_Three_Cards, PlayingCards::kMaxThrees},
+        {&PlayingCards::Get_Bomb_Cards, PlayingCards::kMaxBombs},
+        {&PlayingCards::Get_FourD_Cards, PlayingCards::kMaxBombs},
+        {&PlayingCards::Get_FourTD_Cards, PlayingCards::kMaxBombs},
+    };
+    for (const auto& [op, cap] : capped) {
+        for (int index : {cap, cap + 1, 126}) {
+            EXPECT_EQ((g.*op)(&count, out, index), CT_Invalid) << index;
+        }
     }
 }
 
