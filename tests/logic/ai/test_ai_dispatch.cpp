@@ -3,35 +3,18 @@
 // lead classification, the stronger-bomb search and the call/grab decision.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cards/playing_cards.h"
 #include "cards/utils.h"
 #include "table/game.h"
+#include "../session/test_card_text.h"
 
 namespace {
 
-std::vector<CCard> Cards(const std::string& text) {
-    std::vector<CCard> out;
-    int used[18] = {};
-    std::istringstream in(text);
-    std::string token;
-    while (in >> token) {
-        int value = 0;
-        if (token == "J") value = 11;
-        else if (token == "Q") value = 12;
-        else if (token == "K") value = 13;
-        else if (token == "A") value = 14;
-        else if (token == "2") value = 15;
-        else if (token == "s") value = 16;
-        else if (token == "B") value = 17;
-        else value = std::stoi(token);
-        out.push_back(CCard{value >= 16 ? 4 : used[value]++ % 4, value});
-    }
-    return out;
-}
+using card_text::Cards;
+using card_text::SameCards;
 
 // A card table with its own three hands.
 class Table : public CGame {
@@ -71,14 +54,6 @@ public:
         return std::vector<CCard>(buffer, buffer + n);
     }
 };
-
-bool Same(const std::vector<CCard>& a, const std::vector<CCard>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].color != b[i].color || a[i].value != b[i].value) return false;
-    }
-    return true;
-}
 
 class AiTest : public ::testing::Test {
 protected:
@@ -123,7 +98,7 @@ TEST_F(AiTest, AFreeLeadWithoutARoleRuleIsTheLowestCard) {
             ASSERT_EQ(table.AutoGetCards(seat, -1, &count, out), CT_Single) << c.hand;
             EXPECT_EQ(count, 1);
             EXPECT_EQ(out[0].value, c.lowest) << c.hand;
-            EXPECT_TRUE(Same(table.HandCards(seat), before)) << "a decision changed the hand";
+            EXPECT_TRUE(SameCards(table.HandCards(seat), before)) << "a decision changed the hand";
         }
     }
 }
@@ -221,7 +196,7 @@ TEST_F(AiTest, StrongerBombOnceAPlayIsSetAside) {
             EXPECT_EQ(n, 4) << c.why;
             for (int i = 0; i < 4; ++i) EXPECT_EQ(cards[i].value, c.bombValue) << c.why;
         }
-        EXPECT_TRUE(Same(table.HandCards(0), before)) << c.why;
+        EXPECT_TRUE(SameCards(table.HandCards(0), before)) << c.why;
     }
 }
 

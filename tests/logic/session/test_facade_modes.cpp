@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "test_facade_support.h"
+#include "test_mode_rules.h"
 
 namespace {
 
@@ -11,27 +12,11 @@ using ft::FacadeTest;
 using ft::UserCoins;
 
 TEST_F(FacadeTest, EntryRulesAndStakesPerMode) {
-    struct Case {
-        int mode;
-        int minScore, maxScore, base;
-    };
-    const Case cases[] = {
-        {1010, 5000, 80000, 500},   {1020, 60000, 250000, 1000}, {1030, 250000, 600000, 2000},
-        {1040, 600000, -1, 3000},   {8001, 5000, 500000, 500},   {8002, 500000, -1, 1000},
-        {1050, -1, -1, 500},        {4010, -1, -1, 500},         {12345, -1, -1, 500},
-    };
-    for (const Case& c : cases) {
+    for (const mode_rules::Row& row : mode_rules::kRows) {
         ddzModeToDoCheckInfo info;
         std::memset(&info, 0x33, sizeof info);
-        ASSERT_EQ(ddzProject::getGameInfo(c.mode, &info), 0) << c.mode;
-        EXPECT_EQ(info.m_MinScore, c.minScore) << c.mode;
-        EXPECT_EQ(info.m_MaxScore, c.maxScore) << c.mode;
-        EXPECT_EQ(info.m_BaseScore, c.base) << c.mode;
-        EXPECT_EQ(info.m_StageBaseScore, 50) << c.mode;
-        for (int32_t other : {info.m_MinEliteCard, info.m_MaxEliteCard, info.m_MinScore2, info.m_NeedEliteCard,
-                              info.m_NeedAwardsTickets, info.m_Reserved9, info.m_Reserved10}) {
-            EXPECT_EQ(other, -1) << c.mode;
-        }
+        ASSERT_EQ(ddzProject::getGameInfo(row.mode, &info), 0) << row.mode;
+        mode_rules::ExpectRules(row, info);
     }
 }
 

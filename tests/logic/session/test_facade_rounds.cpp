@@ -79,62 +79,65 @@ TEST_F(FacadeTest, DoublesMultiplyTheStakeAtAnyTime) {
     EXPECT_EQ(ddzProject::GetCurrentMultiples(), expected);
 }
 
-TEST_F(FacadeTest, LandlordSpringWithOnePlay) {
-    Deal(1010);
-    UserLandlord();
-    SetHand(SEAT_CENTER, "3,4,5,6,7");
-    SetHand(SEAT_LEFT, kWeakLeft);
-    SetHand(SEAT_RIGHT, kWeakRight);
-    const Coins before = AllCoins();
-    ASSERT_EQ(UserPlays("3,4,5,6,7"), CT_SingleS);
-    ASSERT_EQ(ddzProject::CheckCurrentPlayEnd(), SEAT_CENTER);
+// The user as landlord at multiple 16 goes out while both farmers still hold
+// their 17 cards: a spring. Between the user's plays the farmers pass.
+TEST_F(FacadeTest, UserLandlordSprings) {
+    struct Case {
+        const char* name;
+        const char* hand;
+        std::vector<std::string> plays;
+        std::vector<int> types;
+        int bombFactor, fee, change;  // the user's change; each farmer's is half of it, lost
+    };
+    const Case cases[] = {
+        // 500 x 16 x spring 2 = 16000, fee 1600.
+        {"one straight", "3,4,5,6,7", {"3,4,5,6,7"}, {CT_SingleS}, 1, 1600, 32000},
+        // 500 x 16 x bombs 4 x spring 2 = 64000, fee 6400.
+        {"a bomb and the rocket", "4,4,4,4,N,M", {"4,4,4,4", "N,M"}, {CT_Bomb, CT_KingBomb}, 4, 6400, 128000},
+    };
+    int games = 0;
+    for (const Case& c : cases) {
+        SetCoins(ft::kDefaultCoins);
+        Deal(1010);
+        UserLandlord();
+        SetHand(SEAT_CENTER, c.hand);
+        SetHand(SEAT_LEFT, kWeakLeft);
+        SetHand(SEAT_RIGHT, kWeakRight);
+        const Coins before = AllCoins();
+        for (std::size_t i = 0; i < c.plays.size(); ++i) {
+            if (i > 0) {
+                int shown = 0;
+                EXPECT_EQ(ComputerMoves(SEAT_RIGHT, &shown), 0) << c.name;  // nothing beats it
+                EXPECT_EQ(shown, PASS_COUNT) << c.name;
+                EXPECT_EQ(ComputerMoves(SEAT_LEFT, &shown), 0) << c.name;
+                EXPECT_EQ(ddzProject::GetMyCurrentMustOutCards(), 0) << c.name;  // a free lead
+            }
+            ASSERT_EQ(UserPlays(c.plays[i]), c.types[i]) << c.name;
+        }
+        ASSERT_EQ(ddzProject::CheckCurrentPlayEnd(), SEAT_CENTER) << c.name;
+        ++games;
 
-    // 500 x 16 x spring 2 = 16000, fee 1600.
-    const Manager_Account a = Account();
-    EXPECT_EQ(a.m_BottomBaseScore, 500);
-    EXPECT_EQ(a.m_MultipleCount, 16);
-    EXPECT_EQ(a.m_BombMultiCount, 1);
-    EXPECT_EQ(a.m_springCount, 2);
-    EXPECT_EQ(a.m_UnspringCount, 1);
-    EXPECT_EQ(a.m_VerbScore, 1600);
-    EXPECT_EQ(a.m_CenterScoreCount, 32000);
-    EXPECT_EQ(a.m_LeftScoreCount, -16000);
-    EXPECT_EQ(a.m_RightScoreCount, -16000);
-    EXPECT_EQ(a.m_CenterRemanderScore, before.center + 32000 - 1600);
-    EXPECT_EQ(a.m_LeftRemanderScore, std::max(0, before.left - 17600));
-    EXPECT_EQ(a.m_RightRemanderScore, std::max(0, before.right - 17600));
-    EXPECT_EQ(UserCoins(), before.center + 30400);
-    EXPECT_EQ(a.m_PlayCount, 1);
-    EXPECT_EQ(a.m_AllPlayCount, 1);
-    EXPECT_EQ(a.m_WinCount, 1);
-    EXPECT_EQ(a.m_AllWinCount, 1);
-    EXPECT_EQ(a.m_HighRoomWinCount, 0);
-    EXPECT_EQ(ddzProject::getExp(), 2);
-}
-
-TEST_F(FacadeTest, BombAndRocketDoubleTheStakeTwice) {
-    Deal(1010);
-    UserLandlord();
-    SetHand(SEAT_CENTER, "4,4,4,4,N,M");
-    SetHand(SEAT_LEFT, kWeakLeft);
-    SetHand(SEAT_RIGHT, kWeakRight);
-    const Coins before = AllCoins();
-    ASSERT_EQ(UserPlays("4,4,4,4"), CT_Bomb);
-    int shown = 0;
-    EXPECT_EQ(ComputerMoves(SEAT_RIGHT, &shown), 0);  // nothing beats the bomb
-    EXPECT_EQ(shown, PASS_COUNT);
-    EXPECT_EQ(ComputerMoves(SEAT_LEFT, &shown), 0);
-    EXPECT_EQ(ddzProject::GetMyCurrentMustOutCards(), 0);  // the trick is over: a free lead
-    ASSERT_EQ(UserPlays("N,M"), CT_KingBomb);
-    ASSERT_EQ(ddzProject::CheckCurrentPlayEnd(), SEAT_CENTER);
-
-    // 500 x 16 x bombs 4 x spring 2 = 64000, fee 6400.
-    const Manager_Account a = Account();
-    EXPECT_EQ(a.m_BombMultiCount, 4);
-    EXPECT_EQ(a.m_springCount, 2);
-    EXPECT_EQ(a.m_VerbScore, 6400);
-    EXPECT_EQ(a.m_CenterScoreCount, 128000);
-    EXPECT_EQ(UserCoins(), before.center + 128000 - 6400);
+        const Manager_Account a = Account();
+        EXPECT_EQ(a.m_BottomBaseScore, 500) << c.name;
+        EXPECT_EQ(a.m_MultipleCount, 16) << c.name;
+        EXPECT_EQ(a.m_BombMultiCount, c.bombFactor) << c.name;
+        EXPECT_EQ(a.m_springCount, 2) << c.name;
+        EXPECT_EQ(a.m_UnspringCount, 1) << c.name;
+        EXPECT_EQ(a.m_VerbScore, c.fee) << c.name;
+        EXPECT_EQ(a.m_CenterScoreCount, c.change) << c.name;
+        EXPECT_EQ(a.m_LeftScoreCount, -c.change / 2) << c.name;
+        EXPECT_EQ(a.m_RightScoreCount, -c.change / 2) << c.name;
+        EXPECT_EQ(a.m_CenterRemanderScore, before.center + c.change - c.fee) << c.name;
+        EXPECT_EQ(a.m_LeftRemanderScore, std::max(0, before.left - c.change / 2 - c.fee)) << c.name;
+        EXPECT_EQ(a.m_RightRemanderScore, std::max(0, before.right - c.change / 2 - c.fee)) << c.name;
+        EXPECT_EQ(UserCoins(), before.center + c.change - c.fee) << c.name;
+        EXPECT_EQ(a.m_PlayCount, games) << c.name;
+        EXPECT_EQ(a.m_AllPlayCount, games) << c.name;
+        EXPECT_EQ(a.m_WinCount, games) << c.name;
+        EXPECT_EQ(a.m_AllWinCount, games) << c.name;
+        EXPECT_EQ(a.m_HighRoomWinCount, 0) << c.name;
+        EXPECT_EQ(ddzProject::getExp(), 2 * games) << c.name;
+    }
 }
 
 TEST_F(FacadeTest, FarmerWinsAfterTheLandlordsOnlyPlay) {

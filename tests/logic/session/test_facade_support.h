@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,48 +17,20 @@
 #include "record/db_connection.h"
 #include "session/ddz_project.h"
 #include "session/single_game.h"
+#include "test_card_text.h"
 
 namespace ft {
 
 constexpr int64_t kT0 = 1710072000;  // 2024-03-10 12:00:00 UTC
 constexpr int kDefaultCoins = 100000;  // a new record's coins
 
-// Cards from letters: "3".."10", "J", "Q", "K", "A", "2", "N" small joker, "M"
-// big joker, comma separated. Equal values take the colours 0, 1, 2, 3 in turn.
-inline std::vector<CCard> Cards(const std::string& text) {
-    std::vector<CCard> out;
-    int used[18] = {};
-    std::stringstream in(text);
-    std::string token;
-    while (std::getline(in, token, ',')) {
-        if (token.empty()) continue;
-        int v = 0;
-        if (token == "J") v = 11;
-        else if (token == "Q") v = 12;
-        else if (token == "K") v = 13;
-        else if (token == "A") v = 14;
-        else if (token == "2") v = 15;
-        else if (token == "N") v = 16;
-        else if (token == "M") v = 17;
-        else v = std::stoi(token);
-        const int color = v >= 16 ? 4 : used[v]++;
-        out.push_back(CCard{color, v});
-    }
-    return out;
-}
+using card_text::Cards;
+using card_text::SameCards;
 
 inline std::vector<CCard> HandOf(int seat) {
     CCard cards[MAX_PLAY_CARDS] = {};
     const int n = ddzProject::Session()->GetUserClassForFlags(seat)->CopyCards(cards);
     return std::vector<CCard>(cards, cards + n);
-}
-
-inline bool SameCards(const std::vector<CCard>& a, const std::vector<CCard>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].color != b[i].color || a[i].value != b[i].value) return false;
-    }
-    return true;
 }
 
 inline int UserCoins() {

@@ -1,6 +1,7 @@
 // Play modes: the entry rules and stakes per mode, the selection of a mode
 // with its rules variant and the endgame entry fee, the entry answer, and
 // the progress through the endgame levels when one is won.
+#include "test_mode_rules.h"
 #include "test_single_game_support.h"
 
 namespace session_test {
@@ -9,25 +10,11 @@ namespace {
 using ModesTest = SessionFixture;
 
 TEST_F(ModesTest, EntryRulesAndStakesPerMode) {
-    struct Row {
-        int mode, minScore, maxScore, base;
-    } rows[] = {
-        {1010, 5000, 80000, 500},     {1020, 60000, 250000, 1000}, {1030, 250000, 600000, 2000},
-        {1040, 600000, -1, 3000},     {8001, 5000, 500000, 500},   {8002, 500000, -1, 1000},
-        {1050, -1, -1, 500},          {4030, -1, -1, 500},         {5000, -1, -1, 500},
-    };
-    for (const Row& r : rows) {
+    for (const mode_rules::Row& row : mode_rules::kRows) {
         ddzModeToDoCheckInfo info;
         std::memset(&info, 0x5A, sizeof(info));
-        ASSERT_EQ(game->ddzModeGetCheckInfo(r.mode, &info), 0);
-        EXPECT_EQ(info.m_MinScore, r.minScore) << r.mode;
-        EXPECT_EQ(info.m_MaxScore, r.maxScore) << r.mode;
-        EXPECT_EQ(info.m_BaseScore, r.base) << r.mode;
-        EXPECT_EQ(info.m_StageBaseScore, 50) << r.mode;
-        for (int32_t v : {info.m_MinEliteCard, info.m_MaxEliteCard, info.m_MinScore2, info.m_NeedEliteCard,
-                          info.m_NeedAwardsTickets, info.m_Reserved9, info.m_Reserved10}) {
-            EXPECT_EQ(v, -1) << r.mode;
-        }
+        ASSERT_EQ(game->ddzModeGetCheckInfo(row.mode, &info), 0);
+        mode_rules::ExpectRules(row, info);
     }
     EXPECT_EQ(game->ddzModeGetCheckInfo(1010, nullptr), -1);
 }

@@ -7,38 +7,17 @@
 
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cards/playing_cards.h"
 #include "cards/utils.h"
 #include "session/single_game.h"
+#include "test_card_text.h"
 
 namespace session_test {
 
-// "3 3 4 10 J Q K A 2 s B": values, s the small joker, B the big joker. Equal
-// values get the colours 0, 1, 2, 3 in turn (jokers colour 4).
-inline std::vector<CCard> Cards(const std::string& text) {
-    std::vector<CCard> out;
-    int used[18] = {};
-    std::istringstream in(text);
-    std::string token;
-    while (in >> token) {
-        int value = 0;
-        if (token == "J") value = 11;
-        else if (token == "Q") value = 12;
-        else if (token == "K") value = 13;
-        else if (token == "A") value = 14;
-        else if (token == "2") value = 15;
-        else if (token == "s") value = 16;
-        else if (token == "B") value = 17;
-        else value = std::stoi(token);
-        const int color = value >= 16 ? 4 : used[value]++ % 4;
-        out.push_back(CCard{color, value});
-    }
-    return out;
-}
+using card_text::Cards;
 
 // A hand of n cards that holds no bomb, rocket or long combination:
 // alternating low values, good for filling seats whose cards do not matter.
