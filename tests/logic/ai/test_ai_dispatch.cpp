@@ -230,6 +230,39 @@ TEST_F(AiTest, CallOrGrabByTheHand) {
     EXPECT_EQ(table.DecisionGrabLord(3), 0);
 }
 
+// A wild round with strength 6 or more: the strength beyond the bombs, the
+// small singles and the wild cards held decide; none of these is a coin toss.
+TEST_F(AiTest, CallOrGrabInAWildRoundByTheStrengthBeyondTheBombs) {
+    const struct {
+        const char* why;
+        const char* hand;     // wild value 9
+        int beyondBombs;      // strength minus 6 per bomb
+        bool manySmall;       // more than three small singles left
+        int answer;
+    } cases[] = {
+        {"all the strength is the bomb's", "5 5 5 5 9 9 J Q K", 0, false, 0},
+        {"5 beyond the bombs and a wild card", "J Q K A 2 2 9", 6, false, 1},
+        {"6 beyond the bombs without a wild card", "J Q K A 2 2 10", 6, false, 0},
+        {"7 beyond the bombs", "J Q K A 2 2 10", 7, false, 1},
+        {"strong but many small singles beside the plane", "3 5 7 8 J J J Q Q Q K K K A A A", 8, true, 0},
+    };
+    table.m_current_laiziValue = 9;
+    table.m_TSWhoLord = -1;
+    for (const auto& c : cases) {
+        table.Set(0, c.hand);
+        PlayingCards* hand = table.pLeftCards;
+        ASSERT_EQ(hand->Get_small_one_card_shenyu() > 3, c.manySmall) << c.why;
+        const int power = 6 * hand->tts_Bomb_num + c.beyondBombs;
+        ASSERT_GE(power, 6) << c.why;
+        ASSERT_LT(power, 11) << c.why;
+        hand->m_CardsPower = power;
+        for (int64_t clock = 1767225600; clock < 1767225600 + 16; ++clock) {
+            PinClock(clock);
+            EXPECT_EQ(table.DecisionGrabLord(0), c.answer) << c.why;
+        }
+    }
+}
+
 TEST_F(AiTest, AMiddlingHandIsACoinToss) {
     table.Set(0, "J Q K A 2 2 J Q K A 10 10");
     table.pLeftCards->m_CardsPower = 4;
