@@ -1,5 +1,6 @@
 // The session's round cycle: construction and start, the deal, bidding,
 // doubling, moves with their refusals, the end of a trick and of the round.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -268,6 +269,57 @@ TEST_F(RoundTest, DoublingByTheHandWhenTheLeftComputerIsScripted) {
         EXPECT_EQ(game->DecisionCallDouble(1), 0);
     }
     EXPECT_EQ(game->m_CurrentMultipleCount, 4);
+}
+
+// With the left computer scripted, the other seats double by their hands:
+// the rocket and bombs, the small singles, the 2s, the wild cards and the
+// strength, by round (with or without a wild value) and by role.
+TEST_F(RoundTest, DoublingByTheHandByRoundAndRole) {
+    enum Answer { kNever, kAlways, kOneInThree, kCoinToss };
+    struct Case {
+        const char* why;
+        int wild;        // the round's wild value, 0 none
+        bool landlord;   // the seat asked (2) is the landlord, else the user (1) is a farmer
+        const char* hand;
+        int power;       // the hand strength, -1 as analysed
+        Answer answer;
+    } cases[] = {
+        {"landlord, rocket and bomb, few small singles", 0, true, "s B 5 5 5 5 J Q K", -1, kAlways},
+        {"landlord, one bomb", 0, true, "5 5 5 5 J Q K", -1, kOneInThree},
+        {"landlord, three 2s but no bomb", 0, true, "2 2 2 J Q K", -1, kNever},
+        {"farmer, one bomb", 0, false, "5 5 5 5 J Q K", -1, kOneInThree},
+        {"farmer, three 2s", 0, false, "2 2 2 J Q K", -1, kOneInThree},
+        {"farmer, nothing", 0, false, "3 4 6 8 J Q K 2 2", -1, kNever},
+        {"wild landlord, three wild cards", 9, true, "9 9 9 J Q K", -1, kAlways},
+        {"wild landlord, strong, few small singles", 9, true, "J Q K A 2", 8, kOneInThree},
+        {"wild landlord, strong, many small singles", 9, true, "3 4 6 7 8 10 10 10 J J J Q Q Q K K K A A A", 8, kNever},
+        {"wild landlord, strength 7", 9, true, "J Q K A 2", 7, kNever},
+        {"wild farmer, three bombs", 9, false, "3 3 3 3 5 5 5 5 7 7 7 7", -1, kAlways},
+        {"wild farmer, strong, many small singles", 9, false, "3 4 6 7 8 10 10 10 J J J Q Q Q K K K A A A", 8, kOneInThree},
+        {"wild farmer, strength 7", 9, false, "J Q K A 2", 7, kNever},
+    };
+    for (const Case& c : cases) {
+        StartRound(PLAYMODE_ROOM1, 2, 1, Filler(17), Filler(17), Filler(20));
+        game->m_TSWhoLord = 0;
+        game->m_current_laiziValue = c.wild;
+        const int seat = c.landlord ? 2 : 1;
+        const std::vector<CCard> cards = Cards(c.hand);
+        CCard buffer[MAX_PLAY_CARDS] = {};
+        std::copy(cards.begin(), cards.end(), buffer);
+        Hand(seat)->m_laiziValue = c.wild;
+        ASSERT_EQ(Hand(seat)->SetCards(static_cast<int>(cards.size()), buffer), 0) << c.why;
+        if (c.power >= 0) Hand(seat)->m_CardsPower = c.power;
+        for (int64_t clock = kClock; clock < kClock + 12; ++clock) {
+            PinClock(clock);
+            const int r = GetMyRand();
+            const bool expected = c.answer == kAlways || (c.answer == kOneInThree && r % 3 == 1) ||
+                                  (c.answer == kCoinToss && (r & 1) != 0);
+            PinClock(clock);
+            game->m_CurrentMultipleCount = 1;
+            EXPECT_EQ(game->DecisionCallDouble(seat), expected ? 1 : 0) << c.why << " at " << clock;
+            EXPECT_EQ(game->m_CurrentMultipleCount, expected ? 2 : 1) << c.why;
+        }
+    }
 }
 
 // ---- Moves ---------------------------------------------------------------------
