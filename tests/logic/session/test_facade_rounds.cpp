@@ -165,6 +165,23 @@ TEST_F(FacadeTest, FarmerWinsAfterTheLandlordsOnlyPlay) {
     EXPECT_EQ(a.m_WinCount, 1);
 }
 
+// A computer's move stands in full, but only real cards go back to the
+// screen: the count shown stops before the first card that is none (here a
+// substitute of colour 5 leading the computer's hand).
+TEST_F(FacadeTest, AComputersMoveShowsOnlyRealCards) {
+    Deal(1010);
+    LeftLandlord();
+    const CCard hand[] = {CCard{5, 3}, CCard{0, 9}, CCard{1, 9}, CCard{0, 12}};
+    ASSERT_EQ(game_->GetUserClassForFlags(SEAT_LEFT)->SetCards(4, hand), 0);
+    CCard cards[MAX_PLAY_CARDS] = {};
+    int n = 0;
+    ASSERT_EQ(ddzProject::PlayingCards(&n, cards, SEAT_LEFT, -1), CT_Single);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(cards[0].color, 5);
+    EXPECT_EQ(ddzProject::GetCardsCount(SEAT_LEFT), 3);  // the hand lost the card all the same
+    EXPECT_EQ(ddzProject::GetWhoCurrentPlay(), SEAT_CENTER);
+}
+
 TEST_F(FacadeTest, AUserWhoCannotPayLosesWhatHeHas) {
     // The left computer leads its only card: spring, 500 x 4 x 2 = 4000, fee
     // 400, halved to 200 because the user cannot pay.
