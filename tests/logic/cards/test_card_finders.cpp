@@ -251,6 +251,73 @@ TEST(FinderRefusals, EveryFinderRefusesMissingArraysAndBadCounts) {
     EXPECT_EQ(CGame_Base::Search_Single(1, hand, 1, out, INT_MAX), -1);
 }
 
+// The finders are called directly too (the hand analysis, the hints, the
+// pair finder for wings): each refuses a hand it cannot read by itself, and
+// writes nothing.
+TEST(FinderRefusals, EachFinderRefusesUnreadableHandsByItself) {
+    using Finder = int (*)(int, const CCard*, int, CCard*, int, int);
+    struct Named {
+        const char* name;
+        Finder f;
+        int need;
+    };
+    const Named finders[] = {
+        {"single", [](int n, const CCard* h, int need, CCard* o, int v, int) { return CGame_Base::Search_Single(n, h, need, o, v); }, 1},
+        {"pair", &CGame_Base::Search_Double, 2},
+        {"triple", &CGame_Base::Search_Three, 3},
+        {"triple with a single", &CGame_Base::Search_Three1, 4},
+        {"triple with a pair", &CGame_Base::Search_Three2, 5},
+        {"straight", &CGame_Base::Search_SingleS, 5},
+        {"pair straight", &CGame_Base::Search_DoubleS, 6},
+        {"plane", &CGame_Base::Search_ThreeS, 6},
+        {"plane with singles", &CGame_Base::Search_ThreeD, 8},
+        {"plane with pairs", &CGame_Base::Search_ThreeTD, 10},
+        {"four with singles", &CGame_Base::Search_FourD, 6},
+        {"four with pairs", &CGame_Base::Search_FourTD, 8},
+        {"bomb", &CGame_Base::Search_Bomb, 4},
+        {"highest bomb", &CGame_Base::Search_MaxBomb, 4},
+        {"rocket", [](int n, const CCard* h, int need, CCard* o, int v, int) { return CGame_Base::Search_KingBomb(n, h, need, o, v); }, 2},
+    };
+    // Hands every finder would answer from, but for one unreadable card or
+    // a count the arrays cannot hold.
+    const char* const good = "3s 3h 3c 3d 4s 4h 4c 5s 5h 5c 6s 6h 7s 7h 8s 9s sj bj";
+    struct Spoil {
+        const char* name;
+        int index;  // card replaced, -1 none
+        int value;
+        int count;  // 0: the hand's own count
+    };
+    const Spoil spoils[] = {
+        {"scratch marker", 5, CV_MarkScratch, 0},   {"used-card marker", 0, 1001, 0},
+        {"emptied slot", 17, 0, 0},                 {"value below 3", 9, 2, 0},
+        {"value above the big joker", 3, 18, 0},    {"negative value", 12, -5, 0},
+        {"negative count", -1, 0, -1},              {"count above a hand", -1, 0, MAX_PLAY_CARDS + 1},
+    };
+    for (const Spoil& sp : spoils) {
+        SCOPED_TRACE(sp.name);
+        std::vector<CCard> hand = ParseCards(good);
+        if (sp.index >= 0) hand[static_cast<size_t>(sp.index)].value = sp.value;
+        const int count = sp.count != 0 ? sp.count : static_cast<int>(hand.size());
+        // A count above the cards must not be read: give the array that much
+        // room so the refusal, not the address checker, is what is tested.
+        if (count > static_cast<int>(hand.size())) hand.resize(static_cast<size_t>(count), CCard{0, 10});
+        for (const Named& f : finders) {
+            for (int wild : {0, 9}) {
+                std::vector<CCard> out(static_cast<size_t>(f.need), CCard{7, 77});
+                EXPECT_EQ(f.f(count, hand.data(), f.need, out.data(), 0, wild), -1) << f.name << " wild " << wild;
+                for (const CCard& o : out) EXPECT_TRUE(o.color == 7 && o.value == 77) << f.name;
+            }
+        }
+    }
+    // The same hand unspoilt is found by every finder, so the refusals above
+    // come from the spoilt card or count.
+    std::vector<CCard> hand = ParseCards(good);
+    for (const Named& f : finders) {
+        CCard out[MAX_PLAY_CARDS];
+        EXPECT_EQ(f.f(static_cast<int>(hand.size()), hand.data(), f.need, out, 0, 0), 0) << f.name;
+    }
+}
+
 TEST(FinderRefusals, AWildValueOutsideTheRanksCountsAsNone) {
     // With 15 or -3 as wild value nothing is a wild card: 6 6 6 2 has no bomb.
     std::vector<CCard> hand = ParseCards("6s 6h 6c 2s");

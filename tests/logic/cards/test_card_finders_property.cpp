@@ -391,7 +391,10 @@ TEST(FinderProperty, AnswersAreSoundAndCompleteOnRandomHands) {
             }
             for (const int value : values) {
                 std::vector<CCard> hand = d.hand;
-                CCard out[MAX_PLAY_CARDS];
+                // Room for exactly the need: a finder writing more trips the
+                // address checker.
+                std::vector<CCard> room(static_cast<size_t>(s.need));
+                CCard* const out = room.data();
                 const int r = CGame_Base::Search_Cards_byType(s.type, n, hand.data(), s.need, out, value, d.wild);
                 ++checked;
                 const std::string where = "hand " + ShowCards(d.hand.data(), n) + " wild " + std::to_string(d.wild) +
