@@ -2,6 +2,7 @@
 // doubling.
 #include "session/single_game.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "cards/playing_cards.h"
@@ -99,6 +100,12 @@ int SingleGame::NewGame() {
 
 // ---- Bidding -------------------------------------------------------------------
 
+void SingleGame::DoubleMultiple() {
+    // Doubles are taken at any time and without limit; the multiple stops at
+    // the largest int instead of wrapping.
+    m_CurrentMultipleCount = m_CurrentMultipleCount > INT32_MAX / 2 ? INT32_MAX : m_CurrentMultipleCount * 2;
+}
+
 int SingleGame::GetGrabLordFrist() {
     m_GrabFirstSeat = 1;
     CheckisDecideLord();
@@ -108,7 +115,7 @@ int SingleGame::GetGrabLordFrist() {
 void SingleGame::ApplyBid(int seat, bool yes) {
     if (yes) {
         m_LastCallSeat = seat;
-        m_CurrentMultipleCount *= 2;
+        DoubleMultiple();
     }
     if (m_GrabCount == 0 && seat == m_GrabFirstSeat) {
         m_GrabTurns = yes ? 4 : 3;
@@ -119,7 +126,7 @@ void SingleGame::ApplyBid(int seat, bool yes) {
 
 int SingleGame::SetmyGrabLord(int kind) {
     if (kind == 2) {
-        m_CurrentMultipleCount *= 2;
+        DoubleMultiple();
         return 1;
     }
     if (kind != 0 && kind != 1) {
@@ -195,6 +202,6 @@ int SingleGame::DecisionCallDouble(int seat) {
             }
         }
     }
-    if (yes) m_CurrentMultipleCount *= 2;
+    if (yes) DoubleMultiple();
     return yes ? 1 : 0;
 }

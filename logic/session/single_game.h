@@ -198,6 +198,8 @@ protected:
     // The round account of a new deal: stake factors 1, no base, fee or
     // changes, the user's coins as they are; the computers' coins stay.
     void ResetRoundAccount();
+    // Doubles the round's multiple (every call, grab and double), saturating.
+    void DoubleMultiple();
     // The shared steps of a bid: a yes or no of `seat`, counted, then the
     // landlord fixed when the bidding is complete.
     void ApplyBid(int seat, bool yes);

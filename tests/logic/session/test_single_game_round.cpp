@@ -229,6 +229,10 @@ TEST_F(RoundTest, DoublingDoublesTheMultipleOnEveryYes) {
     game->NewGame();
     EXPECT_EQ(game->SetmyGrabLord(2), 1);
     EXPECT_EQ(game->m_CurrentMultipleCount, 2);
+    // Doubles have no limit, but the multiple stops at the largest int.
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(game->SetmyGrabLord(2), 1);
+    EXPECT_EQ(game->m_CurrentMultipleCount, INT32_MAX);
+    game->m_CurrentMultipleCount = 2;
     EXPECT_EQ(game->DecisionCallDouble(3), 0);
     EXPECT_EQ(game->DecisionCallDouble(-1), 0);
     EXPECT_EQ(game->m_CurrentMultipleCount, 2);
