@@ -351,6 +351,27 @@ AttachResult Attach(int type, CCard* out, int mainN, const CCard* rest, int rest
     return kWouldNotStand;
 }
 
+// The attachment of the main group that stands first in out (`mainN` cards),
+// from the hand without the group's cards: walked in hand order, or with
+// `sortRest` through a working copy in the card order.
+AttachResult AttachFromHand(int type, int count, const CCard* hand, CCard* out, int mainN, int want,
+                            bool pairs, bool sortRest, int value, int w) {
+    bool taken[MAX_PLAY_CARDS];
+    MarkTaken(count, hand, out, mainN, taken);
+    CCard rest[MAX_PLAY_CARDS];
+    const int restN = sortRest ? RestBySort(count, hand, taken, w, rest) : RestByWalk(count, hand, taken, rest);
+    if (restN < want) return kNoAttachment;
+    return Attach(type, out, mainN, rest, restN, want, pairs, value, w);
+}
+
+// A finder walking its groups: take the group (1) once it has an attachment,
+// give up (-1) when nothing is left to attach rather than break up another
+// group, and go on to the next group (0) when the attachment would not make
+// the play stand (a single of the triple's own value makes a bomb, say).
+int GroupVerdict(AttachResult a) {
+    return a == kAttached ? 1 : (a == kNoAttachment ? -1 : 0);
+}
+
 }  // namespace
 
 int CGame_Base::Search_Cards_byType(int type, int count, CCard* hand, int need, CCard* out,
@@ -576,16 +597,7 @@ int SearchTripleWith(int type, int count, const CCard* hand, CCard* out, int val
     const int band = pair ? 3500 : 3000;
     return ForEachTriple(count, hand, w, band, false, value, [&](const CCard* t) {
         for (int k = 0; k < 3; ++k) out[k] = t[k];
-        bool taken[MAX_PLAY_CARDS];
-        MarkTaken(count, hand, t, 3, taken);
-        CCard rest[MAX_PLAY_CARDS];
-        const int restN = RestBySort(count, hand, taken, w, rest);
-        const AttachResult a = Attach(type, out, 3, rest, restN, pair ? 2 : 1, pair, value, w);
-        // No attachment left at all: the finder gives up rather than break
-        // up another group. An attachment that would not stand (it makes a
-        // bomb of the triple, say) only rules out this triple.
-        if (a == kAttached) return 1;
-        return a == kNoAttachment ? -1 : 0;
+        return GroupVerdict(AttachFromHand(type, count, hand, out, 3, pair ? 2 : 1, pair, true, value, w));
     }) == 1 ? 0 : -1;
 }
 
@@ -642,24 +654,17 @@ int SearchWinged(int type, int count, const CCard* hand, int need, CCard* out, i
     const int body = 3 * triples;
     int cnt[kValues];
     CountValues(count, hand, CV_BigJoker, cnt);
-    bool taken[MAX_PLAY_CARDS];
-    CCard rest[MAX_PLAY_CARDS];
-
     // Natural bodies, windows of the triples' list, lowest first. The first
     // one that beats keeps the finder: when the rest holds no wings for it,
-    // nothing else is tried.
+    // nothing else is tried. Wings that would not stand rule out that body
+    // only.
     int values[kValues];
     const int groups = GroupList(count, hand, cnt, 3, values);
     const int natural = ForEachWindow(values, groups, triples, [&](int start) {
         if (CGame_Base::CarculateCardsValue2(type, 3, start) <= value) return 0;
         int n = 0;
         for (int v = start; v < start + triples; ++v) n = TakeValue(count, hand, v, 3, out, n);
-        MarkTaken(count, hand, out, body, taken);
-        const int restN = RestByWalk(count, hand, taken, rest);
-        const AttachResult a = Attach(type, out, body, rest, restN, wingCards, pairWings, value, w);
-        if (a == kAttached) return 1;
-        // Wings that would not stand rule out this body only.
-        return a == kNoAttachment ? -1 : 0;
+        return GroupVerdict(AttachFromHand(type, count, hand, out, body, wingCards, pairWings, false, value, w));
     });
     if (natural == 1) return 0;
     if (natural == -1) return -1;
@@ -670,10 +675,9 @@ int SearchWinged(int type, int count, const CCard* hand, int need, CCard* out, i
     for (int start = CV_Min; start <= CV_A; ++start) {
         const int n = WildRun(count, hand, cnt, wilds, w, start, 3, triples, out);
         if (n != body) continue;
-        MarkTaken(count, hand, out, body, taken);
-        const int restN = RestBySort(count, hand, taken, w, rest);
-        if (restN < need - body) continue;
-        if (Attach(type, out, body, rest, restN, need - body, wingPairs, value, w) == kAttached) return 0;
+        if (AttachFromHand(type, count, hand, out, body, need - body, wingPairs, true, value, w) == kAttached) {
+            return 0;
+        }
     }
     return -1;
 }
@@ -738,13 +742,7 @@ int SearchFourWith(int type, int count, const CCard* hand, CCard* out, int value
     auto val = [&](int v) { return 4 * v + band; };
     return ForEachFour(count, hand, w, false, value, val, val, [&](const CCard* f) {
         for (int k = 0; k < 4; ++k) out[k] = f[k];
-        bool taken[MAX_PLAY_CARDS];
-        MarkTaken(count, hand, f, 4, taken);
-        CCard rest[MAX_PLAY_CARDS];
-        const int restN = RestByWalk(count, hand, taken, rest);
-        const AttachResult a = Attach(type, out, 4, rest, restN, pairs ? 4 : 2, pairs, value, w);
-        if (a == kAttached) return 1;
-        return a == kNoAttachment ? -1 : 0;
+        return GroupVerdict(AttachFromHand(type, count, hand, out, 4, pairs ? 4 : 2, pairs, false, value, w));
     }) == 1 ? 0 : -1;
 }
 
