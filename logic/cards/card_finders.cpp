@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kValues = 18;  // value tables are indexed 0..17
 
-int EffectiveWild(int w) {
-    return (w >= CV_Min && w <= CV_A) ? w : 0;
-}
-
 // The hand a finder may work on: a count the arrays can hold and real cards
 // only (a marker or an emptied slot would index past the value tables or be
 // taken as a card).
@@ -380,6 +376,12 @@ int CGame_Base::Search_Cards_byType(int type, int count, CCard* hand, int need, 
     if (type < CT_Single || type > CT_FourTD) return CT_Invalid;
     const int w = EffectiveWild(wild);
     if (w > 0 && type != CT_Single && type != CT_KingBomb && count > 0) SortCards(count, hand, w);
+    return Search_Cards_byTypeAsHeld(type, count, hand, need, out, value, w);
+}
+
+int CGame_Base::Search_Cards_byTypeAsHeld(int type, int count, CCard* hand, int need, CCard* out,
+                                          int value, int wild) {
+    const int w = EffectiveWild(wild);
     int r = -1;
     switch (type) {
         case CT_Single: r = Search_Single(count, hand, need, out, value); break;

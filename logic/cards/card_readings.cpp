@@ -13,10 +13,6 @@
 
 namespace {
 
-int EffectiveWild(int w) {
-    return (w >= CV_Min && w <= CV_A) ? w : 0;
-}
-
 bool IsRealValue(int v) {
     return v >= CV_Min && v <= CV_BigJoker;
 }

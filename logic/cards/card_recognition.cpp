@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kValues = 18;  // tally index 0..17; only 3..17 are ever non-zero
 
-int EffectiveWild(int w) {
-    return (w >= CV_Min && w <= CV_A) ? w : 0;
-}
-
 // A set tallied once and handed to every type test.
 struct Tally {
     int cnt[kValues];  // natural cards per value

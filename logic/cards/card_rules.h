@@ -53,6 +53,11 @@ enum CardValue : int32_t {
     CV_MarkUsed = 1001,    // used-card marker of a working copy of a hand or the deck
 };
 
+// A wild value as the rules take it: a card value 3..14, anything else means
+// no wild card (0). Narrowed before it reaches a rule's signed char argument,
+// so that a stray value cannot wrap round into a card value.
+constexpr int EffectiveWild(int w) { return (w >= CV_Min && w <= CV_A) ? w : 0; }
+
 enum CardLimits : int {
     MAX_PLAY_CARDS = 20,   // a hand, and therefore any play, holds at most 20 cards
     MAX_DECK_CARDS = 54,
@@ -211,6 +216,10 @@ public:
     // type when found, else -1 (also for an unknown type).
     static int Search_Cards_byType(int type, int count, CCard* hand, int need, CCard* out,
                                    int value, int wild);
+    // The finder of the type on the hand in the order it is held (the hints
+    // search the user's hand as it is shown). The type when found, else -1.
+    static int Search_Cards_byTypeAsHeld(int type, int count, CCard* hand, int need, CCard* out,
+                                         int value, int wild);
 
     // `need` singles, true singles first, then cards of pairs and larger.
     static int Search_Single(int count, const CCard* hand, int need, CCard* out, int value);

@@ -9,10 +9,6 @@ namespace {
 
 constexpr int kRocketValue = 10001;
 
-int EffectiveWild(int w) {
-    return (w >= CV_Min && w <= CV_A) ? w : 0;
-}
-
 // Callers hand in whatever their tables hold; the arithmetic must never
 // overflow, whatever the numbers.
 int Saturate(int64_t v) {

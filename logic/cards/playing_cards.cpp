@@ -12,8 +12,7 @@ PlayingCards::PlayingCards(const char* /*name*/) {
 }
 
 int PlayingCards::Wild() const {
-    const int w = m_laiziValue;
-    return (w >= CV_Min && w <= CV_A) ? w : 0;
+    return EffectiveWild(m_laiziValue);
 }
 
 int PlayingCards::CopyCards(CCard* out) const {

@@ -51,8 +51,7 @@ int Finish(int* count, int n, int type) {
 }
 
 int HandWild(const PlayingCards& h) {
-    const int w = h.m_laiziValue;
-    return (w >= CV_Min && w <= CV_A) ? w : 0;
+    return EffectiveWild(h.m_laiziValue);
 }
 
 // A table entry {value, wild count} of `size` cards: its natural cards first,

@@ -7,13 +7,6 @@ bool KnownType(int type) {
     return type >= CT_Single && type <= CT_FourTD;
 }
 
-// The round's wild value as the card rules take it: 3..14, anything else none.
-// Narrowed here, before it reaches the rules' signed char argument, so that a
-// stray value cannot wrap round into a card value.
-int RoundWild(int w) {
-    return (w >= CV_Min && w <= CV_A) ? w : 0;
-}
-
 // Real cards only: a marker or an emptied slot is no card of a hand.
 bool RealCards(int n, const CCard* cards) {
     for (int i = 0; i < n; ++i) {
@@ -33,7 +26,7 @@ int CGame::CheckCards(int n, CCard* cards, int forced) {
     // Refused before anything is sorted: the caller's cards stay as given.
     if (n < 1 || n > MAX_PLAY_CARDS || cards == nullptr || !RealCards(n, cards)) return CT_Invalid;
 
-    const int w = RoundWild(m_current_laiziValue);
+    const int w = EffectiveWild(m_current_laiziValue);
     // A follower's cards are read as the table's type; the caller's reading
     // counts only on a free lead.
     const int readAs = (table == CT_Invalid) ? forced : table;

@@ -18,8 +18,6 @@ void CopyCardBytes(CCard* dst, const CCard* src, int n) {
     std::memcpy(static_cast<void*>(dst), static_cast<const void*>(src), sizeof(CCard) * static_cast<size_t>(n));
 }
 
-int RoundWild(int w) { return (w >= CV_Min && w <= CV_A) ? w : 0; }
-
 // The sizes the free-lead hint tries for each type, longest first; 0 ends.
 const int* LeadSizes(int type) {
     static const int kSingle[] = {1, 0};
@@ -56,26 +54,7 @@ const int* LeadSizes(int type) {
 }  // namespace
 
 int CGame::SearchCardByTypeforPrompt(int type, int count, CCard* hand, int need, CCard* out, int value) {
-    const int w = RoundWild(m_current_laiziValue);
-    int r = -1;
-    switch (type) {
-        case CT_Single: r = Search_Single(count, hand, need, out, value); break;
-        case CT_Double: r = Search_Double(count, hand, need, out, value, w); break;
-        case CT_Three: r = Search_Three(count, hand, need, out, value, w); break;
-        case CT_Three1: r = Search_Three1(count, hand, need, out, value, w); break;
-        case CT_SingleS: r = Search_SingleS(count, hand, need, out, value, w); break;
-        case CT_DoubleS: r = Search_DoubleS(count, hand, need, out, value, w); break;
-        case CT_ThreeS: r = Search_ThreeS(count, hand, need, out, value, w); break;
-        case CT_ThreeD: r = Search_ThreeD(count, hand, need, out, value, w); break;
-        case CT_FourD: r = Search_FourD(count, hand, need, out, value, w); break;
-        case CT_Bomb: r = Search_Bomb(count, hand, need, out, value, w); break;
-        case CT_KingBomb: r = Search_KingBomb(count, hand, need, out, value); break;
-        case CT_Three2: r = Search_Three2(count, hand, need, out, value, w); break;
-        case CT_ThreeTD: r = Search_ThreeTD(count, hand, need, out, value, w); break;
-        case CT_FourTD: r = Search_FourTD(count, hand, need, out, value, w); break;
-        default: return -1;
-    }
-    return r == -1 ? -1 : type;
+    return Search_Cards_byTypeAsHeld(type, count, hand, need, out, value, EffectiveWild(m_current_laiziValue));
 }
 
 int CGame::GetMyCurrentCardsPrompt(int count, CCard* hand, CCard* out, int test) {
@@ -84,7 +63,7 @@ int CGame::GetMyCurrentCardsPrompt(int count, CCard* hand, CCard* out, int test)
         return 0;
     }
     if (test == 0 && out == nullptr) return 0;
-    const int w = RoundWild(m_current_laiziValue);
+    const int w = EffectiveWild(m_current_laiziValue);
     CCard cards[MAX_PLAY_CARDS];
     CopyCardBytes(cards, hand, count);
     if (PlayingCards::SortIfNeeded(cards, count, w)) CopyCardBytes(hand, cards, count);
@@ -138,7 +117,7 @@ int CGame::GetMyCurrentCardsPrompt(int count, CCard* hand, CCard* out, int test)
 
 int CGame::GetMyCurrentCardsPrompt2(int count, CCard* hand, CCard* out) {
     if (hand == nullptr || out == nullptr || count < 1 || count > MAX_PLAY_CARDS) return 0;
-    const int w = RoundWild(m_current_laiziValue);
+    const int w = EffectiveWild(m_current_laiziValue);
     CCard cards[MAX_PLAY_CARDS];
     CopyCardBytes(cards, hand, count);
 
@@ -183,7 +162,7 @@ int CGame::GetUnNormalCurrentCardsPrompt(int count, CCard* selection, CCard* out
         count > MAX_PLAY_CARDS) {
         return -1;
     }
-    const int w = RoundWild(m_current_laiziValue);
+    const int w = EffectiveWild(m_current_laiziValue);
     CCard sel[MAX_PLAY_CARDS];
     CopyCardBytes(sel, selection, count);
     for (int i = 0; i < count; ++i) {
