@@ -90,17 +90,6 @@ std::string ShowHand(const PlayingCards& h) {
     return ShowCards(cards, n);
 }
 
-// The 54 cards of a deck, 3s to 2s in the four colours, then the jokers.
-std::vector<CCard> Deck() {
-    std::vector<CCard> deck;
-    for (int v = CV_Min; v <= CV_Two; ++v) {
-        for (int c = 0; c < 4; ++c) deck.push_back(CCard{c, v});
-    }
-    deck.push_back(CCard{CC_Joker, CV_SmallJoker});
-    deck.push_back(CCard{CC_Joker, CV_BigJoker});
-    return deck;
-}
-
 // Shuffles the deck and deals its first cards into h, fresh from NewGame:
 // 17 cards on even rounds, 20 (a landlord's hand) on odd ones; every third
 // round without a wild value, the others with a random one. The result of

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/playing_cards.h"
+#include "logic/test_deck.h"
 
 // Cards from text such as "3s 9h sj 5" (no colour letter: a spade).
 std::vector<CCard> ParseCards(const std::string& text);
@@ -19,8 +20,6 @@ std::string DescribeTables(const PlayingCards& h);
 // The hand's cards as text.
 std::string ShowHand(const PlayingCards& h);
 
-// The 54 cards of a deck.
-std::vector<CCard> Deck();
 // Shuffles the deck and deals a random 17- or 20-card hand into h, with or
 // without a wild value by round; the result of SetCards.
 int DealRandomHand(PlayingCards& h, std::mt19937& rng, std::vector<CCard>& deck, int round);

@@ -10,6 +10,7 @@
 
 #include "cards/playing_cards.h"
 #include "table/game.h"
+#include "logic/test_deck.h"
 
 namespace {
 
@@ -264,16 +265,6 @@ TEST(GamePromptTest, DispatcherUsesTheRoundsWildValue) {
 }
 
 // ---- Random hands -----------------------------------------------------------
-
-std::vector<CCard> Deck() {
-    std::vector<CCard> deck;
-    for (int v = CV_Min; v <= CV_Two; ++v) {
-        for (int c = 0; c < 4; ++c) deck.push_back(CCard{c, v});
-    }
-    deck.push_back(CCard{CC_Joker, CV_SmallJoker});
-    deck.push_back(CCard{CC_Joker, CV_BigJoker});
-    return deck;
-}
 
 // True when every card of the play is a distinct card of the hand.
 bool FromHand(const CCard* play, int n, const CCard* hand, int hn) {
