@@ -126,6 +126,15 @@ public:
         Take(value);
     }
 
+    // A side text: the cards always handed out, then one card of each of
+    // the other values while one is free, in the order given.
+    Cards HandOut(std::initializer_list<int> always, std::initializer_list<int> ifFree = {}) {
+        Cards side;
+        for (int value : always) Give(side, value);
+        for (int value : ifFree) GiveIfFree(side, value);
+        return side;
+    }
+
     bool failed() const { return failed_; }
     void Fail() { failed_ = true; }
 
@@ -680,15 +689,8 @@ int CGame::GetLaiziMustWinCard_for_type1(TSMustWinCard* tse) {
     Writer w;
     char* other = PlaceMachine(tse, hand, Cards{v, v + 1, P}, w);
 
-    Cards side;
-    d.Give(side, N);
-    d.Give(side, TWO);
-    d.GiveIfFree(side, W);
-    w.Text(other, kDealHandTextSize, side);
-    Cards user;
-    d.Give(user, TWO);
-    d.GiveIfFree(user, W);
-    w.Text(tse->pcenterCard, user);
+    w.Text(other, kDealHandTextSize, d.HandOut({N, TWO}, {W}));
+    w.Text(tse->pcenterCard, d.HandOut({TWO}, {W}));
 
     const Cards low = TripleWild(T1 < T2 ? T1 : T2, W);
     const Cards high = TripleWild(T1 < T2 ? T2 : T1, W);
@@ -732,14 +734,8 @@ int CGame::GetLaiziMustWinCard_for_type2(TSMustWinCard* tse) {
     Writer w;
     char* other = PlaceMachine(tse, hand, Cards{P1, P2, P2}, w);
 
-    Cards side;
-    d.Give(side, TWO);
-    d.GiveIfFree(side, W);
-    w.Text(other, kDealHandTextSize, side);
-    Cards user;
-    d.Give(user, TWO);
-    d.GiveIfFree(user, W);
-    w.Text(tse->pcenterCard, user);
+    w.Text(other, kDealHandTextSize, d.HandOut({TWO}, {W}));
+    w.Text(tse->pcenterCard, d.HandOut({TWO}, {W}));
 
     const int lowPair = P1 < P2 ? P1 : P2;
     const int highPair = P1 < P2 ? P2 : P1;
@@ -862,18 +858,8 @@ int CGame::GetLaiziMustWinCard_for_type4(TSMustWinCard* tse) {
     Writer w;
     char* other = PlaceMachine(tse, hand, Cards{P1, P2, X}, w);
 
-    Cards side;
-    d.Give(side, TWO);
-    d.Give(side, TWO);
-    d.GiveIfFree(side, W);
-    d.GiveIfFree(side, X);
-    w.Text(other, kDealHandTextSize, side);
-    Cards user;
-    d.Give(user, TWO);
-    d.Give(user, TWO);
-    d.GiveIfFree(user, W);
-    d.GiveIfFree(user, X);
-    w.Text(tse->pcenterCard, user);
+    w.Text(other, kDealHandTextSize, d.HandOut({TWO, TWO}, {W, X}));
+    w.Text(tse->pcenterCard, d.HandOut({TWO, TWO}, {W, X}));
 
     w.Plan(tse->plordOutcard, {Cards(plane).Add(P1).Add(P2), {M}, ddw, Same(B, 4)});
     const Cards full = Cards(plane).Add(P1).Add(P2).Add(P1).Add(P2);
@@ -918,16 +904,8 @@ int CGame::GetLaiziMustWinCard_for_type5(TSMustWinCard* tse) {
     Writer w;
     char* other = PlaceMachine(tse, hand, Cards{P2, P3, P3}, w);
 
-    Cards side;
-    d.Give(side, TWO);
-    d.Give(side, N);
-    d.GiveIfFree(side, P3);
-    w.Text(other, kDealHandTextSize, side);
-    Cards user;
-    d.Give(user, TWO);
-    d.Give(user, M);
-    d.GiveIfFree(user, P3);
-    w.Text(tse->pcenterCard, user);
+    w.Text(other, kDealHandTextSize, d.HandOut({TWO, N}, {P3}));
+    w.Text(tse->pcenterCard, d.HandOut({TWO, M}, {P3}));
 
     const Cards& low = T < G ? tw : gw;
     const Cards& high = T < G ? gw : tw;
@@ -987,18 +965,8 @@ int CGame::GetLaiziMustWinCard_for_type7(TSMustWinCard* tse) {
     Writer w;
     char* other = PlaceMachine(tse, hand, Cards{G, R, R}, w);
 
-    Cards side;
-    d.Give(side, TWO);
-    d.Give(side, N);
-    d.GiveIfFree(side, W);
-    d.GiveIfFree(side, R);
-    w.Text(other, kDealHandTextSize, side);
-    Cards user;
-    d.Give(user, TWO);
-    d.Give(user, M);
-    d.GiveIfFree(user, W);
-    d.GiveIfFree(user, R);
-    w.Text(tse->pcenterCard, user);
+    w.Text(other, kDealHandTextSize, d.HandOut({TWO, N}, {W, R}));
+    w.Text(tse->pcenterCard, d.HandOut({TWO, M}, {W, R}));
 
     const Cards lowBomb = Same(B1 < B2 ? B1 : B2, 4);
     const Cards highBomb = Same(B1 < B2 ? B2 : B1, 4);
