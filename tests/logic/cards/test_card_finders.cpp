@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "cards/card_rules.h"
-
-std::vector<CCard> ParseCards(const std::string& text);
-std::string ShowCards(const CCard* cards, int n);
+#include "logic/test_card_notation.h"
 
 namespace {
 

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "cards/card_rules.h"
-
-std::string ShowCards(const CCard* cards, int n);
+#include "logic/test_card_notation.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Helpers shared by the hand tests (test_playing_cards_support.cpp; the card
-// text helpers come from the card rule tests).
+// texts come from logic/test_card_notation.h).
 #pragma once
 
 #include <random>
@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "cards/playing_cards.h"
+#include "logic/test_card_notation.h"
 #include "logic/test_deck.h"
-
-// Cards from text such as "3s 9h sj 5" (no colour letter: a spade).
-std::vector<CCard> ParseCards(const std::string& text);
-std::string ShowCards(const CCard* cards, int n);
 
 // A hand of the given cards with the given wild value, analysed.
 PlayingCards MakeHand(const std::string& text, int wild);

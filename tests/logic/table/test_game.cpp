@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -14,6 +12,7 @@
 
 #include "cards/playing_cards.h"
 #include "table/game.h"
+#include "logic/test_card_notation.h"
 
 namespace {
 
@@ -23,38 +22,6 @@ class TestTable : public CGame {
 public:
     int CheckisDecideLord() override { return 0; }
 };
-
-// "3 4 10 J Q K A 2 sj bj", each optionally with a colour letter s h c d;
-// "#n" is a spade of any value n (markers, emptied slots).
-std::vector<CCard> Cards(const std::string& text) {
-    std::vector<CCard> out;
-    std::istringstream in(text);
-    std::string t;
-    while (in >> t) {
-        CCard c{CC_Spade, 0};
-        if (t[0] == '#') {
-            out.push_back(CCard{CC_Spade, std::atoi(t.c_str() + 1)});
-            continue;
-        }
-        if (t == "sj" || t == "bj") {
-            out.push_back(CCard{CC_Joker, t == "sj" ? CV_SmallJoker : CV_BigJoker});
-            continue;
-        }
-        const std::string suits = "shcd";
-        if (t.size() > 1 && suits.find(t.back()) != std::string::npos) {
-            c.color = static_cast<int>(suits.find(t.back()));
-            t.pop_back();
-        }
-        if (t == "J") c.value = CV_J;
-        else if (t == "Q") c.value = CV_Q;
-        else if (t == "K") c.value = CV_K;
-        else if (t == "A") c.value = CV_A;
-        else if (t == "2") c.value = CV_Two;
-        else c.value = std::atoi(t.c_str());
-        out.push_back(c);
-    }
-    return out;
-}
 
 TEST(CardTable, StartsWithEveryFieldDefined) {
     TestTable g;
@@ -208,7 +175,7 @@ TEST(CardTable, DebugPrintLeavesHandsAndBottomAlone) {
     TestTable g;
     g.TestDebugPrintCards();  // no hands yet
     PlayingCards left, center, right;
-    const std::vector<CCard> cards = Cards("3s 4s 5h");
+    const std::vector<CCard> cards = ParseCards("3s 4s 5h");
     ASSERT_EQ(left.SetCards(3, cards.data()), 0);
     center.m_nCardsCount = 25;  // a broken count is skipped, not read past the hand
     g.pLeftCards = &left;
@@ -273,7 +240,7 @@ TEST(CardTableLegality, PlaysAgainstTheTable) {
         g.m_currentPlayCardsCount = c.tableCount;
         g.m_currentPlayCardsValue = c.tableValue;
         g.m_current_laiziValue = c.wild;
-        std::vector<CCard> cards = Cards(c.cards);
+        std::vector<CCard> cards = ParseCards(c.cards);
         EXPECT_EQ(g.CheckCards(static_cast<int>(cards.size()), cards.data(), c.forced), c.expected);
         // The check only reads the table.
         EXPECT_EQ(g.m_currentPlayCardsType, c.tableType);
@@ -284,7 +251,7 @@ TEST(CardTableLegality, PlaysAgainstTheTable) {
 
 TEST(CardTableLegality, RefusesUnusableCounts) {
     TestTable g;
-    std::vector<CCard> hand = Cards("3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 3h 4h 5h 6h 7h 8h 9h 10h");
+    std::vector<CCard> hand = ParseCards("3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks As 3h 4h 5h 6h 7h 8h 9h 10h");
     ASSERT_EQ(hand.size(), 20u);
     for (int n : {0, -1, 21, 1000}) {
         // Room for exactly 20 cards: a count above it must not be read.
@@ -293,15 +260,15 @@ TEST(CardTableLegality, RefusesUnusableCounts) {
     EXPECT_EQ(g.CheckCards(3, nullptr, -1), -1);
     // A garbage wild value counts as none.
     g.m_current_laiziValue = 300;
-    std::vector<CCard> pair = Cards("5s 5h");
+    std::vector<CCard> pair = ParseCards("5s 5h");
     EXPECT_EQ(g.CheckCards(2, pair.data(), -1), CT_Double);
     // 265 is 9 once cut to a byte: it must not turn the 9 into a wild card
     // (which would make a bomb of 6 6 6 9).
     g.m_current_laiziValue = 265;
-    std::vector<CCard> triple = Cards("6s 6h 6c 9s");
+    std::vector<CCard> triple = ParseCards("6s 6h 6c 9s");
     EXPECT_EQ(g.CheckCards(4, triple.data(), -1), CT_Three1);
     g.m_current_laiziValue = 9;
-    triple = Cards("6s 6h 6c 9s");
+    triple = ParseCards("6s 6h 6c 9s");
     EXPECT_EQ(g.CheckCards(4, triple.data(), -1), CT_Bomb);
 }
 
@@ -309,7 +276,7 @@ TEST(CardTableLegality, RefusalOfNoCardsLeavesTheCallersArrayAsGiven) {
     TestTable g;
     for (const char* text : {"9s #101 3s", "Ks #1001 3s", "5s #0 4s", "7s #-4 3s", "Qs #18 3s"}) {
         SCOPED_TRACE(text);
-        std::vector<CCard> cards = Cards(text);
+        std::vector<CCard> cards = ParseCards(text);
         const std::vector<CCard> before = cards;
         EXPECT_EQ(g.CheckCards(3, cards.data(), -1), -1);
         for (size_t i = 0; i < cards.size(); ++i) {

@@ -1,9 +1,11 @@
-// Card text helpers shared by the card rule tests.
+// Card texts for the logic's test suites.
 //
 // A card is written as its value ("3".."10", "J", "Q", "K", "A", "2", "sj",
 // "bj") followed by its colour: s, h, c, d, or * for a wild card written as
 // the value it stands for (colour 5). Without a colour a card is a spade.
 // "0" is an emptied slot, "m101"/"m1001" are markers and "#<int>" any value.
+#pragma once
+
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -11,7 +13,7 @@
 
 #include "cards/card_rules.h"
 
-std::vector<CCard> ParseCards(const std::string& text) {
+inline std::vector<CCard> ParseCards(const std::string& text) {
     std::vector<CCard> cards;
     std::istringstream in(text);
     std::string tok;
@@ -40,7 +42,7 @@ std::vector<CCard> ParseCards(const std::string& text) {
     return cards;
 }
 
-std::string ShowCards(const CCard* cards, int n) {
+inline std::string ShowCards(const CCard* cards, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) {
         const CCard c = cards[i];
