@@ -23,10 +23,7 @@ constexpr int kValues = 18;  // value tables are indexed 0..17
 bool UsableHand(int count, const CCard* hand, const CCard* out) {
     if (count < 0 || count > MAX_PLAY_CARDS || out == nullptr) return false;
     if (count > 0 && hand == nullptr) return false;
-    for (int i = 0; i < count; ++i) {
-        if (hand[i].value < CV_Min || hand[i].value > CV_BigJoker) return false;
-    }
-    return true;
+    return RealCards(count, hand);
 }
 
 // Cards per value; `upTo` is the highest value counted (15 leaves the jokers

@@ -13,10 +13,6 @@
 
 namespace {
 
-bool IsRealValue(int v) {
-    return v >= CV_Min && v <= CV_BigJoker;
-}
-
 class Writer {
 public:
     Writer(int n, const CCard* cards, CCard* out, int w) : n_(n), w_(EffectiveWild(w)), out_(out) {
@@ -25,7 +21,7 @@ public:
             used_[i] = false;
             const int v = cards[i].value;
             if (v == w_ && w_ != 0) ++wild_;
-            else if (IsRealValue(v)) ++cnt_[v];
+            else if (IsCardValue(v)) ++cnt_[v];
         }
     }
 
@@ -233,7 +229,7 @@ int CGame_Base::ChangeLaizhiCards_Singles(int n, const CCard* cards, CCard* outp
     int low = 0, prev = 0;
     for (int i = 0; i < n; ++i) {
         const int v = wr.In(i).value;
-        if (wr.IsWild(i) || !IsRealValue(v)) continue;
+        if (wr.IsWild(i) || !IsCardValue(v)) continue;
         if (prev == 0) {
             low = v;
         } else {

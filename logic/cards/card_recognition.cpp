@@ -310,7 +310,7 @@ bool TallyOf(int n, const CCard* cards, int w, Tally* t) {
     if (n < 1 || n > MAX_PLAY_CARDS || cards == nullptr) return false;
     for (int i = 0; i < n; ++i) {
         const int v = cards[i].value;
-        if (v < CV_Min || v > CV_BigJoker) return false;
+        if (!IsCardValue(v)) return false;
         if (v == t->w) ++t->W;
         else ++t->cnt[v];
     }
@@ -373,7 +373,7 @@ int CGame_Base::FindPairWingRun(const int counts[18], int wild, int w, int n, in
 
 int CGame_Base::IsCheckType_Single(int n, const CCard* cards) {
     if (n != 1 || cards == nullptr) return -1;
-    return (cards[0].value >= CV_Min && cards[0].value <= CV_BigJoker) ? 0 : -1;
+    return IsCardValue(cards[0].value) ? 0 : -1;
 }
 
 int CGame_Base::IsCheckType_KingBomb(int n, const CCard* cards) { return Check(n, cards, 0, IsRocket); }
@@ -395,7 +395,7 @@ int CGame_Base::GetThreeCardsValue(int n, const CCard* cards) {
     int cnt[kValues] = {};
     for (int i = 0; i < n; ++i) {
         const int v = cards[i].value;
-        if (v >= CV_Min && v <= CV_BigJoker) ++cnt[v];
+        if (IsCardValue(v)) ++cnt[v];
     }
     for (int v = CV_Min; v <= CV_BigJoker; ++v) {
         if (cnt[v] == 3) return v;

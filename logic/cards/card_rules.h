@@ -58,6 +58,17 @@ enum CardValue : int32_t {
 // so that a stray value cannot wrap round into a card value.
 constexpr int EffectiveWild(int w) { return (w >= CV_Min && w <= CV_A) ? w : 0; }
 
+// A value a deck holds (3..17). Markers, emptied slots and stray values are no
+// card: a rule that indexed its value tables with one would run past them.
+constexpr bool IsCardValue(int v) { return v >= CV_Min && v <= CV_BigJoker; }
+// Every one of the n cards holds a card value.
+inline bool RealCards(int n, const CCard* cards) {
+    for (int i = 0; i < n; ++i) {
+        if (!IsCardValue(cards[i].value)) return false;
+    }
+    return true;
+}
+
 enum CardLimits : int {
     MAX_PLAY_CARDS = 20,   // a hand, and therefore any play, holds at most 20 cards
     MAX_DECK_CARDS = 54,

@@ -34,13 +34,6 @@ int GroupBand(int type) {
     }
 }
 
-bool RealCards(int n, const CCard* cards) {
-    for (int i = 0; i < n; ++i) {
-        if (cards[i].value < CV_Min || cards[i].value > CV_BigJoker) return false;
-    }
-    return true;
-}
-
 int SumOfValues(int n, const CCard* cards) {
     int sum = 0;
     for (int i = 0; i < n; ++i) sum += cards[i].value;

@@ -165,7 +165,7 @@ int PlayingCards::FlushCardsTable() {
     int held[18] = {0};
     for (int i = 0; usable && i < n; ++i) {
         const int v = m_Cards[i].value;
-        if (v < CV_Min || v > CV_BigJoker) {
+        if (!IsCardValue(v)) {
             usable = false;
         } else if (++held[v] > (v >= CV_SmallJoker ? 1 : 4)) {
             usable = false;  // more of a value than one deck holds

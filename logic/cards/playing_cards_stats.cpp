@@ -132,7 +132,7 @@ int PlayingCards::Get_small_one_card_shenyu() {
 }
 
 int PlayingCards::Get_Double_Cards_Bylaizi(int* n, CCard* out, int value) {
-    if (n == nullptr || out == nullptr || value < CV_Min || value > CV_BigJoker) return CT_Invalid;
+    if (n == nullptr || out == nullptr || !IsCardValue(value)) return CT_Invalid;
     const int w = Wild();
     if (w == 0) return CT_Invalid;
     CCard hand[MAX_PLAY_CARDS];

@@ -14,7 +14,7 @@ public:
     Taker(const PlayingCards& hand, CCard* out) : out_(out) { n_ = hand.CopyCards(cards_); }
 
     bool Take(int value) {
-        if (taken_ >= MAX_PLAY_CARDS || value < CV_Min || value > CV_BigJoker) return false;
+        if (taken_ >= MAX_PLAY_CARDS || !IsCardValue(value)) return false;
         for (int i = 0; i < n_; ++i) {
             if (cards_[i].value == value) {
                 out_[taken_++] = cards_[i];
@@ -94,7 +94,7 @@ int PlayingCards::Get_Single_Cards(int* count, CCard* out, int index) {
 }
 
 int PlayingCards::Get_One_Cards(int* count, CCard* out, int value) {
-    if (count == nullptr || out == nullptr || value < CV_Min || value > CV_BigJoker) return CT_Invalid;
+    if (count == nullptr || out == nullptr || !IsCardValue(value)) return CT_Invalid;
     Taker t(*this, out);
     if (!t.Take(value)) return CT_Invalid;
     return Finish(count, 1, CT_Single);
@@ -319,7 +319,7 @@ int PlayingCards::Get_TSArray_Cards(int* count, CCard* out, int k, int* values) 
     const int n = CopyCards(hand);
     for (int p = 0; p < k; ++p) {
         for (int i = 0; i < n; ++i) {
-            if (hand[i].value == values[p] && values[p] >= CV_Min && values[p] <= CV_BigJoker) {
+            if (hand[i].value == values[p] && IsCardValue(values[p])) {
                 out[p] = hand[i];
                 hand[i].value = CV_MarkScratch;
                 break;

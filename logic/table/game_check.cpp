@@ -7,14 +7,6 @@ bool KnownType(int type) {
     return type >= CT_Single && type <= CT_FourTD;
 }
 
-// Real cards only: a marker or an emptied slot is no card of a hand.
-bool RealCards(int n, const CCard* cards) {
-    for (int i = 0; i < n; ++i) {
-        if (cards[i].value < CV_Min || cards[i].value > CV_BigJoker) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int CGame::CheckCards(int n, CCard* cards, int forced) {

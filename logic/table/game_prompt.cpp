@@ -165,9 +165,7 @@ int CGame::GetUnNormalCurrentCardsPrompt(int count, CCard* selection, CCard* out
     const int w = EffectiveWild(m_current_laiziValue);
     CCard sel[MAX_PLAY_CARDS];
     CopyCardBytes(sel, selection, count);
-    for (int i = 0; i < count; ++i) {
-        if (sel[i].value < CV_Min || sel[i].value > CV_BigJoker) return -1;
-    }
+    if (!RealCards(count, sel)) return -1;
     CCard probe[MAX_PLAY_CARDS];
     std::memcpy(probe, sel, sizeof(CCard) * static_cast<size_t>(count));
     if (CheckCardsType(count, probe, static_cast<signed char>(w), 0) != CT_Invalid) return -1;
