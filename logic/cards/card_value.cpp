@@ -1,21 +1,13 @@
 // Play values: one int per play by which two plays of one type and size are
 // compared; bombs and the rocket sit in bands above every other play.
 #include "cards/card_rules.h"
+#include "cards/utils.h"
 
-#include <climits>
 #include <cstdint>
 
 namespace {
 
 constexpr int kRocketValue = 10001;
-
-// Callers hand in whatever their tables hold; the arithmetic must never
-// overflow, whatever the numbers.
-int Saturate(int64_t v) {
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
 
 // The band below which a play's defining group is added; -1 for the types
 // that are not valued from a group.
@@ -47,11 +39,11 @@ int CGame_Base::caltulateTheSameValue(int n, const CCard* cards, int k, int /*w*
     int run = 0;
     for (int l = 0; l <= n - 2; ++l) {
         ++run;
-        if (run == k) return Saturate(static_cast<int64_t>(k) * cards[l].value);
+        if (run == k) return Saturate32(static_cast<int64_t>(k) * cards[l].value);
         // The loop stops before the last card, so a group ending on it is
         // completed here -- but only when the last card really belongs to it.
         if (run == k - 1 && l == n - 2 && cards[l + 1].value == cards[l].value) {
-            return Saturate(static_cast<int64_t>(k) * cards[l].value);
+            return Saturate32(static_cast<int64_t>(k) * cards[l].value);
         }
         if (cards[l].value != cards[l + 1].value) run = 0;
     }
@@ -60,19 +52,19 @@ int CGame_Base::caltulateTheSameValue(int n, const CCard* cards, int k, int /*w*
 
 int CGame_Base::CarculateBombCardsValue(int value, int wildFlag, int w) {
     const int64_t four = 4 * static_cast<int64_t>(value);
-    if (w <= 0) return Saturate(four + 9200);
-    if (wildFlag != 0) return Saturate(four + 9000);
-    if (value == w) return Saturate(four + 9500);
-    return Saturate(four + 9200);
+    if (w <= 0) return Saturate32(four + 9200);
+    if (wildFlag != 0) return Saturate32(four + 9000);
+    if (value == w) return Saturate32(four + 9500);
+    return Saturate32(four + 9200);
 }
 
 int CGame_Base::CarculateCardsValue2(int type, int count, int value) {
     if (type == CT_KingBomb) return kRocketValue;
-    if (type == CT_Bomb) return Saturate(4 * static_cast<int64_t>(value) + 9200);
+    if (type == CT_Bomb) return Saturate32(4 * static_cast<int64_t>(value) + 9200);
     const int band = GroupBand(type);
     if (band < 0) return 0;
     if (count < 0 || count > MAX_PLAY_CARDS) return 0;
-    return Saturate(static_cast<int64_t>(count) * value + band);
+    return Saturate32(static_cast<int64_t>(count) * value + band);
 }
 
 int CGame_Base::CarculateCardsValue(int type, int n, CCard* cards, int wild) {

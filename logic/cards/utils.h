@@ -5,6 +5,14 @@
 
 #include <cstdint>
 
+// ---- Arithmetic ------------------------------------------------------------
+
+// v clamped to lo..hi, by default the 32-bit range: sums done in 64 bits are
+// stored saturated instead of wrapping round.
+constexpr int32_t Saturate32(int64_t v, int64_t lo = INT32_MIN, int64_t hi = INT32_MAX) {
+    return static_cast<int32_t>(v < lo ? lo : (v > hi ? hi : v));
+}
+
 // ---- Clock -----------------------------------------------------------------
 
 // Seconds since the epoch. Reads the pinned clock when one is set (tests), the

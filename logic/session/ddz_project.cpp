@@ -53,10 +53,6 @@ bool SelectionFits(SingleGame* game, int count, const CCard* cards) {
     return count >= 1 && count <= std::min<int>(MAX_PLAY_CARDS, UserCardCount(game));
 }
 
-int32_t Saturate32(int64_t v, int64_t lo = INT32_MIN, int64_t hi = INT32_MAX) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi));
-}
-
 // A long argument narrowed to a range in which the 64-bit sums below cannot
 // overflow; anything beyond it saturates the 32-bit result anyway.
 int64_t Bounded(long v) { return std::clamp<int64_t>(static_cast<int64_t>(v), -(int64_t{1} << 40), int64_t{1} << 40); }

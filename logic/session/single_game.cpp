@@ -103,7 +103,7 @@ int SingleGame::NewGame() {
 void SingleGame::DoubleMultiple() {
     // Doubles are taken at any time and without limit; the multiple stops at
     // the largest int instead of wrapping.
-    m_CurrentMultipleCount = m_CurrentMultipleCount > INT32_MAX / 2 ? INT32_MAX : m_CurrentMultipleCount * 2;
+    m_CurrentMultipleCount = Saturate32(int64_t{m_CurrentMultipleCount} * 2);
 }
 
 int SingleGame::GetGrabLordFrist() {

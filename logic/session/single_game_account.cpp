@@ -5,25 +5,14 @@
 // Coins are computed in 64 bits and stored saturated to the 32-bit fields, so
 // no sum wraps around however large the stake or the coins grow.
 #include <cstdint>
-#include <limits>
 
 #include "cards/playing_cards.h"
 #include "cards/utils.h"
 #include "session/single_game.h"
 
-namespace {
-
-int32_t Saturate(int64_t v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
-}  // namespace
-
 int64_t SingleGame::UserCoins() const { return Get_Score(); }
 
-void SingleGame::SetUserCoins(int64_t coins) { Set_Score(Saturate(coins)); }
+void SingleGame::SetUserCoins(int64_t coins) { Set_Score(Saturate32(coins)); }
 
 void SingleGame::ResetRoundAccount() {
     m_BottomBaseScore = 0;
@@ -41,18 +30,18 @@ void SingleGame::ResetRoundAccount() {
 int SingleGame::InitNormalManagerData() {
     ResetRoundAccount();
 
-    if (m_LeftRemanderScore <= 10000) m_LeftRemanderScore = Saturate(int64_t{m_LeftRemanderScore} + GetMyRand() % 10000 + 30000);
-    if (m_RightRemanderScore <= 10000) m_RightRemanderScore = Saturate(int64_t{m_RightRemanderScore} + GetMyRand() % 10000 + 50000);
+    if (m_LeftRemanderScore <= 10000) m_LeftRemanderScore = Saturate32(int64_t{m_LeftRemanderScore} + GetMyRand() % 10000 + 30000);
+    if (m_RightRemanderScore <= 10000) m_RightRemanderScore = Saturate32(int64_t{m_RightRemanderScore} + GetMyRand() % 10000 + 50000);
 
     ddzModeToDoCheckInfo info;
     ddzModeGetCheckInfo(m_GamePlayMode, &info);
     if (info.m_MinScore > 0) {
-        if (m_LeftRemanderScore < info.m_MinScore) m_LeftRemanderScore = Saturate(int64_t{m_LeftRemanderScore} + info.m_MinScore);
-        if (m_RightRemanderScore < info.m_MinScore) m_RightRemanderScore = Saturate(int64_t{m_RightRemanderScore} + info.m_MinScore);
+        if (m_LeftRemanderScore < info.m_MinScore) m_LeftRemanderScore = Saturate32(int64_t{m_LeftRemanderScore} + info.m_MinScore);
+        if (m_RightRemanderScore < info.m_MinScore) m_RightRemanderScore = Saturate32(int64_t{m_RightRemanderScore} + info.m_MinScore);
     }
     if (info.m_MaxScore > 0) {
-        if (m_LeftRemanderScore > info.m_MaxScore) m_LeftRemanderScore = Saturate(int64_t{info.m_MinScore} + 500 + GetMyRand() % 4000);
-        if (m_RightRemanderScore > info.m_MaxScore) m_RightRemanderScore = Saturate(int64_t{info.m_MinScore} + 500 + GetMyRand() % 4000);
+        if (m_LeftRemanderScore > info.m_MaxScore) m_LeftRemanderScore = Saturate32(int64_t{info.m_MinScore} + 500 + GetMyRand() % 4000);
+        if (m_RightRemanderScore > info.m_MaxScore) m_RightRemanderScore = Saturate32(int64_t{info.m_MinScore} + 500 + GetMyRand() % 4000);
     }
     return 0;
 }
@@ -62,7 +51,7 @@ int SingleGame::SetAccountManagerNormalData() {
     const int bombs = pLeftCards->m_BombPlayed + pCenterCards->m_BombPlayed + pRightCards->m_BombPlayed;
     int64_t factor = 1;
     for (int i = 0; i < bombs && factor < (int64_t{1} << 31); ++i) factor *= 2;
-    m_BombMultiCount = factor > 0 ? Saturate(factor) : 1;
+    m_BombMultiCount = factor > 0 ? Saturate32(factor) : 1;
     ddzModeToDoCheckInfo info;
     ddzModeGetCheckInfo(m_GamePlayMode, &info);
     m_BottomBaseScore = info.m_BaseScore;
@@ -75,13 +64,13 @@ int SingleGame::AccountManagerData() {
     // Settling needs a real landlord; without one there is no side to pay.
     if (w < 0 || w > 2 || lord < 0 || lord > 2) return 0;
 
-    m_PlayCount = Saturate(int64_t{m_PlayCount} + 1);
-    m_AllPlayCount = Saturate(int64_t{m_AllPlayCount} + 1);
+    m_PlayCount = Saturate32(int64_t{m_PlayCount} + 1);
+    m_AllPlayCount = Saturate32(int64_t{m_AllPlayCount} + 1);
 
     const bool userSideWon = (lord == 1 && w == 1) || (lord != 1 && w != lord);
     if (userSideWon) {
-        m_WinCount = Saturate(int64_t{m_WinCount} + 1);
-        m_AllWinCount = Saturate(int64_t{m_AllWinCount} + 1);
+        m_WinCount = Saturate32(int64_t{m_WinCount} + 1);
+        m_AllWinCount = Saturate32(int64_t{m_AllWinCount} + 1);
         if (m_GamePlayMode == PLAYMODE_ROOM4 || m_GamePlayMode == PLAYMODE_ROOM5 || m_GamePlayMode == PLAYMODE_ROOM6) {
             if (m_HighRoomWinCount < 127) m_HighRoomWinCount = static_cast<signed char>(m_HighRoomWinCount + 1);
         }
@@ -111,7 +100,7 @@ int SingleGame::AccountManagerData_normal() {
     }
 
     const int64_t stake64 = int64_t{m_BottomBaseScore} * m_MultipleCount * m_BombMultiCount * m_springCount * m_UnspringCount;
-    const int32_t stake = Saturate(stake64);
+    const int32_t stake = Saturate32(stake64);
     m_VerbScore = static_cast<int32_t>(static_cast<float>(stake) * 0.1f);
     const int64_t fee = m_VerbScore;
 
@@ -125,7 +114,7 @@ int SingleGame::AccountManagerData_normal() {
     }
 
     // Experience: a win counts 2, a loss 1.
-    m_Grade = Saturate(int64_t{m_Grade} + (change[1] > 0 ? 2 : 1));
+    m_Grade = Saturate32(int64_t{m_Grade} + (change[1] > 0 ? 2 : 1));
 
     const int64_t before = UserCoins();
     int64_t paidFee = fee;
@@ -154,11 +143,11 @@ int SingleGame::AccountManagerData_normal() {
         }
         SetUserCoins(0);
     }
-    m_LeftRemanderScore = Saturate(int64_t{m_LeftRemanderScore} + change[0] - paidFee);
-    m_RightRemanderScore = Saturate(int64_t{m_RightRemanderScore} + change[2] - paidFee);
-    m_LeftScoreCount = Saturate(change[0]);
-    m_CenterScoreCount = Saturate(change[1]);
-    m_RightScoreCount = Saturate(change[2]);
+    m_LeftRemanderScore = Saturate32(int64_t{m_LeftRemanderScore} + change[0] - paidFee);
+    m_RightRemanderScore = Saturate32(int64_t{m_RightRemanderScore} + change[2] - paidFee);
+    m_LeftScoreCount = Saturate32(change[0]);
+    m_CenterScoreCount = Saturate32(change[1]);
+    m_RightScoreCount = Saturate32(change[2]);
 
     m_CenterRemanderScore = Get_Score();
     if (m_LeftRemanderScore < 0) m_LeftRemanderScore = 0;
@@ -170,8 +159,8 @@ int SingleGame::AccountManagerData_normal() {
 int SingleGame::CurrentPlayAbort() {
     if (m_WinnerSeat != -1) return 0;
 
-    m_PlayCount = Saturate(int64_t{m_PlayCount} + 1);
-    m_AllPlayCount = Saturate(int64_t{m_AllPlayCount} + 1);
+    m_PlayCount = Saturate32(int64_t{m_PlayCount} + 1);
+    m_AllPlayCount = Saturate32(int64_t{m_AllPlayCount} + 1);
     if (CheckisCrarck() == 0) return 0;
 
     const bool lordFixed = m_nCurrentLord >= 0 && m_nCurrentLord <= 2;
@@ -181,7 +170,7 @@ int SingleGame::CurrentPlayAbort() {
     // and three times the base before any landlord is fixed, whatever was bid.
     int64_t multiple = lordFixed ? int64_t{m_MultipleCount} * 3 : 3;
     if (userLord) multiple *= 2;
-    m_MultipleCount = Saturate(multiple);
+    m_MultipleCount = Saturate32(multiple);
     m_VerbScore = 0;
     m_UnspringCount = 1;
     m_WinnerSeat = 0;
@@ -200,11 +189,11 @@ int SingleGame::CurrentPlayAbort() {
         }
         SetUserCoins(0);
     }
-    m_CenterScoreCount = Saturate(userChange);
-    m_LeftScoreCount = Saturate(share);
-    m_RightScoreCount = Saturate(share);
-    m_LeftRemanderScore = Saturate(int64_t{m_LeftRemanderScore} + share);
-    m_RightRemanderScore = Saturate(int64_t{m_RightRemanderScore} + share);
+    m_CenterScoreCount = Saturate32(userChange);
+    m_LeftScoreCount = Saturate32(share);
+    m_RightScoreCount = Saturate32(share);
+    m_LeftRemanderScore = Saturate32(int64_t{m_LeftRemanderScore} + share);
+    m_RightRemanderScore = Saturate32(int64_t{m_RightRemanderScore} + share);
     m_CenterRemanderScore = Get_Score();
     return 0;
 }
