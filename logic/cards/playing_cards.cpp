@@ -44,11 +44,14 @@ CCard PlayingCards::CardAt(int i) const {
     return CCard{m_Cards[i].color, m_Cards[i].value};
 }
 
+void PlayingCards::SetCardAt(int i, CCard c) {
+    if (i < 0 || i >= MAX_PLAY_CARDS) return;
+    m_Cards[i].color = c.color;
+    m_Cards[i].value = c.value;
+}
+
 void PlayingCards::StoreCards(int n, const CCard* cards) {
-    for (int i = 0; i < n; ++i) {
-        m_Cards[i].color = cards[i].color;
-        m_Cards[i].value = cards[i].value;
-    }
+    for (int i = 0; i < n; ++i) SetCardAt(i, cards[i]);
     m_nCardsCount = static_cast<signed char>(n);
 }
 
@@ -102,10 +105,7 @@ bool PlayingCards::SortIfNeeded(CCard* cards, int n, int w) {
 }
 
 void PlayingCards::NewGame() {
-    for (int i = 0; i < MAX_PLAY_CARDS; ++i) {
-        m_Cards[i].color = 0;
-        m_Cards[i].value = 0;
-    }
+    for (int i = 0; i < MAX_PLAY_CARDS; ++i) SetCardAt(i, CCard{0, 0});
     m_LastCount = 0;
     m_WillCount = 0;
     m_GrabScore = 0;

@@ -16,7 +16,7 @@
 // (`x = hand.m_Cards[i]`, `hand.m_Cards[i] = x`) binds a misaligned reference
 // in the assignment operator; initialising a copy (`CCard c = hand.m_Cards[i];`)
 // or going field by field (`hand.m_Cards[i].value`) is fine. CopyCards /
-// CardAt read the hand into aligned cards, SetCards writes it.
+// CardAt read the hand into aligned cards, SetCards / SetCardAt write it.
 //
 // Return conventions: 0 done / found, -1 refused / not found; the take
 // operations answer the CardsType of the play they built or -1. Bad input (a
@@ -131,6 +131,9 @@ public:
     int CopyLastCards(CCard* out) const;
     // Card i of the hand (any slot 0..19), {0, 0} outside.
     CCard CardAt(int i) const;
+    // Writes card i of the hand (slot 0..19; nothing outside). The count and
+    // the tables stay as they are.
+    void SetCardAt(int i, CCard c);
     // Writes n cards as the hand (n 0..20) and rebuilds the tables; the result
     // of FlushCardsTable, or -1 (hand untouched) for a bad count or array.
     int SetCards(int n, const CCard* cards);

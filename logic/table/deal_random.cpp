@@ -13,14 +13,6 @@ namespace {
 constexpr int kSeatCards = 17;
 constexpr int kComputerCards = 2 * kSeatCards;  // both computers' cards, interleaved
 
-// The hands are packed: their cards are read and written field by field,
-// never bound to a reference (a CCard copy or assignment would bind one).
-CCard CardAt(const PlayingCards& h, int i) { return CCard{h.m_Cards[i].color, h.m_Cards[i].value}; }
-void PutCard(PlayingCards& h, int i, CCard c) {
-    h.m_Cards[i].color = c.color;
-    h.m_Cards[i].value = c.value;
-}
-
 // The count of a value in a hand's per-value table; 0 for values it has no
 // entry for.
 int ValueCount(const PlayingCards& hand, int value) {
@@ -52,10 +44,10 @@ void CGame::ShuffleCards1(int exchange) {
             list[2 * k] = m_AllCards[3 * k];
             list[2 * k + 1] = m_AllCards[3 * k + 2];
         } else {
-            PutCard(*pLeftCards, k, m_AllCards[3 * k]);
-            PutCard(*pRightCards, k, m_AllCards[3 * k + 2]);
+            pLeftCards->SetCardAt(k, m_AllCards[3 * k]);
+            pRightCards->SetCardAt(k, m_AllCards[3 * k + 2]);
         }
-        PutCard(*pCenterCards, k, m_AllCards[3 * k + 1]);
+        pCenterCards->SetCardAt(k, m_AllCards[3 * k + 1]);
     }
     for (int i = 0; i < 3; ++i) m_LordCards[i] = m_AllCards[51 + i];
 
@@ -160,8 +152,8 @@ int CGame::CheckAndExChangePlayerCard(int count, CCard* list) {
     }
 
     for (int k = 0; k < kSeatCards; ++k) {
-        PutCard(*pLeftCards, k, (2 * k < count) ? list[2 * k] : CCard{0, 0});
-        PutCard(*pRightCards, k, (2 * k + 1 < count) ? list[2 * k + 1] : CCard{0, 0});
+        pLeftCards->SetCardAt(k, (2 * k < count) ? list[2 * k] : CCard{0, 0});
+        pRightCards->SetCardAt(k, (2 * k + 1 < count) ? list[2 * k + 1] : CCard{0, 0});
     }
     return 0;
 }
@@ -182,8 +174,8 @@ int CGame::ExChangeCard(int value, int count, CCard* list, int flag) {
 
     for (int j = 0; j < count; ++j) {
         if (list[j].value != wanted) continue;
-        const CCard given = CardAt(user, mine);
-        PutCard(user, mine, list[j]);
+        const CCard given = user.CardAt(mine);
+        user.SetCardAt(mine, list[j]);
         list[j] = given;
         user.FlushCardsTable();
         break;
@@ -201,7 +193,7 @@ void CGame::DealingLord() {
         if (n >= 0 && n + 3 <= MAX_PLAY_CARDS) {
             for (int i = 0; i < 3; ++i) cards[n++] = m_LordCards[i];
             SortCards(n, cards, 0);
-            for (int i = 0; i < n; ++i) PutCard(*lord, i, cards[i]);
+            for (int i = 0; i < n; ++i) lord->SetCardAt(i, cards[i]);
             lord->m_nCardsCount = static_cast<signed char>(n);
         }
     }

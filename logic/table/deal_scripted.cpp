@@ -28,14 +28,6 @@ bool MachineWinsChance(int r, int win, int count) {
     return static_cast<float>(r) < bound;
 }
 
-// The hands are packed: their cards are read and written field by field,
-// never bound to a reference (a CCard copy or assignment would bind one).
-CCard CardAt(const PlayingCards& h, int i) { return CCard{h.m_Cards[i].color, h.m_Cards[i].value}; }
-void PutCard(PlayingCards& h, int i, CCard c) {
-    h.m_Cards[i].color = c.color;
-    h.m_Cards[i].value = c.value;
-}
-
 // Marks the first deck card equal to `c` as taken; false when the deck holds
 // no such card (any more).
 bool MarkInDeck(CCard* deck, CCard c) {
@@ -49,9 +41,9 @@ bool MarkInDeck(CCard* deck, CCard c) {
 }
 
 void SwapCards(PlayingCards& a, int i, PlayingCards& b, int j) {
-    const CCard c = CardAt(a, i);
-    PutCard(a, i, CardAt(b, j));
-    PutCard(b, j, c);
+    const CCard c = a.CardAt(i);
+    a.SetCardAt(i, b.CardAt(j));
+    b.SetCardAt(j, c);
 }
 
 // A four-of-a-kind or the rocket, by the hand's tables.
@@ -271,7 +263,7 @@ int CGame::ShuffleCardsTS_to_UserCheck(TSMustWinCard* tse) {
     int fixed = 0;
     for (PlayingCards* h : hands) {
         for (int i = 0; i < h->m_nCardsCount; ++i) {
-            if (!MarkInDeck(m_AllCards, CardAt(*h, i))) {
+            if (!MarkInDeck(m_AllCards, h->CardAt(i))) {
                 WriteLog("system error\n");
                 return -1;
             }
@@ -302,7 +294,7 @@ int CGame::ShuffleCardsTS_to_UserCheck(TSMustWinCard* tse) {
         const int before = d;
         for (PlayingCards* h : hands) {
             if (d < n && h->m_nCardsCount <= kSeatCards - 1) {
-                PutCard(*h, h->m_nCardsCount, m_AllCards[d++]);
+                h->SetCardAt(h->m_nCardsCount, m_AllCards[d++]);
                 h->m_nCardsCount = static_cast<signed char>(h->m_nCardsCount + 1);
             }
         }

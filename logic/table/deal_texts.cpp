@@ -199,11 +199,8 @@ int CGame::TestPreserShuffleCards(const char* left, const char* center, const ch
     for (int s = 0; s < 3; ++s) {
         PlayingCards* hand = hands[s];
         if (hand == nullptr) continue;
-        // The hand is packed: write field by field, never through a CCard*.
         for (int k = 0; k < MAX_PLAY_CARDS; ++k) {
-            const CCard c = k < counts[s] ? cards[s][k] : CCard{0, 0};
-            hand->m_Cards[k].color = c.color;
-            hand->m_Cards[k].value = c.value;
+            hand->SetCardAt(k, k < counts[s] ? cards[s][k] : CCard{0, 0});
         }
         hand->m_nCardsCount = static_cast<signed char>(counts[s]);
     }
