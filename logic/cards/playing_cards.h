@@ -198,6 +198,9 @@ public:
 
     // ---- Committing and tentative plays ------------------------------------
 
+    // True when the `count` (1..20) cards are all in the hand, each a card of
+    // its own (by colour and value): the cards play() would take.
+    bool Holds(int count, const CCard* cards) const;
     // Commits a play of `count` (1..20) cards that are all in the hand: records
     // it as the last play, updates the round's play records, takes the cards
     // out and rebuilds. Drops the tentative list without putting it back. 0;

@@ -367,6 +367,16 @@ bool PlayingCards::RemoveFromHand(CCard* hand, int* n, int count, const CCard* c
     return true;
 }
 
+bool PlayingCards::Holds(int count, const CCard* cards) const {
+    if (count < 1 || count > MAX_PLAY_CARDS || cards == nullptr) return false;
+    CCard hand[MAX_PLAY_CARDS];
+    int n = CopyCards(hand);
+    if (m_nCardsCount != n) return false;
+    CCard wanted[MAX_PLAY_CARDS];
+    for (int i = 0; i < count; ++i) wanted[i] = cards[i];
+    return RemoveFromHand(hand, &n, count, wanted, nullptr);
+}
+
 int PlayingCards::play(int count, CCard* cards) {
     if (count < 1 || count > MAX_PLAY_CARDS || cards == nullptr) return -1;
     CCard hand[MAX_PLAY_CARDS];

@@ -212,6 +212,4 @@ protected:
     // The user's coins as a 64-bit value and a saturating setter.
     int64_t UserCoins() const;
     void SetUserCoins(int64_t coins);
-    // True when the n cards are a sub-multiset of the hand (by colour and value).
-    static bool CardsInHand(const PlayingCards* hand, int n, const CCard* cards);
 };

@@ -7,25 +7,6 @@
 #include "cards/utils.h"
 #include "session/single_game.h"
 
-bool SingleGame::CardsInHand(const PlayingCards* hand, int n, const CCard* cards) {
-    if (hand == nullptr || cards == nullptr) return false;
-    const int held = hand->m_nCardsCount;
-    if (n < 1 || n > MAX_PLAY_CARDS || n > held || held > MAX_PLAY_CARDS) return false;
-    bool used[MAX_PLAY_CARDS] = {};
-    for (int i = 0; i < n; ++i) {
-        bool found = false;
-        for (int j = 0; j < held; ++j) {
-            if (!used[j] && hand->m_Cards[j].color == cards[i].color && hand->m_Cards[j].value == cards[i].value) {
-                used[j] = true;
-                found = true;
-                break;
-            }
-        }
-        if (!found) return false;
-    }
-    return true;
-}
-
 void SingleGame::CommitPlay(int seat, int type, int value, int count, CCard* cards) {
     PlayingCards* hand = GetUserClassForFlags(seat);
     m_currentPlayCardsValue = value;
@@ -68,7 +49,7 @@ int SingleGame::CardsPlaying(int* count, CCard* cards, int seat, int forcedType)
             return AfterMove();
         }
         const int n = *count;
-        if (!CardsInHand(hand, n, cards)) {
+        if (hand == nullptr || !hand->Holds(n, cards)) {
             WriteLog("center user play card number wrong...");
             return -1;
         }
@@ -105,7 +86,7 @@ int SingleGame::CardsPlaying(int* count, CCard* cards, int seat, int forcedType)
             const int n = *count;
             // A move must be cards of the seat's own hand; anything else would
             // corrupt the hands, so it becomes a pass like any failed check.
-            if (!CardsInHand(hand, n, cards)) {
+            if (hand == nullptr || !hand->Holds(n, cards)) {
                 WriteLog("system error .... %s  Line:%d", "move not in hand", __LINE__);
             } else {
                 CCard play[MAX_PLAY_CARDS];
