@@ -1195,21 +1195,19 @@ void drawLogo(const Pen& p) {
     // Two fanned cards behind the title.
     for (int i = 0; i < 2; ++i) {
         cairo_save(cr);
-        cairo_translate(cr, p.w / 2 + (i ? 50 : -50), p.h * 0.45);
-        cairo_rotate(cr, i ? 0.25 : -0.25);
-        roundRect(cr, -40, -55, 80, 110, 8);
+        cairo_translate(cr, p.w / 2 + (i ? 42 : -42), p.h * 0.3);
+        cairo_rotate(cr, i ? 0.3 : -0.3);
+        roundRect(cr, -32, -44, 64, 88, 8);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill_preserve(cr);
         p.rgb(p.style("rim"));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         cairo_restore(cr);
-        Pen q = p;
-        (void)q;
     }
-    pip(p, "heart", p.w / 2 - 56, p.h * 0.4, 34);
-    pip(p, "spade", p.w / 2 + 56, p.h * 0.4, 34);
-    captionText(p, t, p.w / 2, p.h * 0.5, p.w - 10, p.h * 0.46, "gold", false);
+    pip(p, "heart", p.w / 2 - 46, p.h * 0.26, 30);
+    pip(p, "spade", p.w / 2 + 46, p.h * 0.26, 30);
+    captionText(p, t, p.w / 2, p.h * 0.58, p.w - 10, p.h * 0.36, "gold", false);
     if (!sub.empty()) {
         box(p, p.w * 0.3, p.h * 0.76, p.w * 0.4, p.h * 0.2, p.h * 0.1, p.style("red"), p.style("gold"), 2);
         text(p, sub, p.w / 2, p.h * 0.85, p.w * 0.36, p.h * 0.13, {1, 1, 1});
