@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "manifest.h"
+#include "platform/file_utils.h"
 
 namespace restest {
 
@@ -28,6 +29,13 @@ inline const art::Manifest& manifest() {
         return *read;
     }();
     return m;
+}
+
+// The engine looks for files as the game sets it up at launch.
+inline void useGameSearchPaths() {
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setResourceRoot(artDir());
+    files.setSearchPaths({"ui", "raw", "sound/boy", "sound", "sound/grils"});
 }
 
 // A PNG read through cairo; empty (width 0) when it does not load.

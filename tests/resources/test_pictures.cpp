@@ -75,9 +75,7 @@ TEST(Atlases, TheEngineLoadsAllTwentyNineAtlasesItsFrameCacheWay) {
                            "notecard", "person", "perverse",  "plane",     "play",     "rocket",    "returnhall",
                            "service", "setting", "store",     "turnover",  "bombAni",  "doubleshun", "singleshun",
                            "loading"};
-    eng::FileUtils& files = eng::FileUtils::instance();
-    files.setResourceRoot(restest::artDir());
-    files.setSearchPaths({"ui", "raw", "sound/boy", "sound", "sound/grils"});
+    restest::useGameSearchPaths();
     eng::FrameCache& cache = eng::FrameCache::instance();
     for (const char* n : names) {
         std::string list = std::string(n) + ".plist";
@@ -183,9 +181,8 @@ TEST(CharacterMaps, EachHasTheCellsItsLabelsUse) {
 }
 
 TEST(Fonts, BothFontNamesOpenThroughTheSearchPaths) {
+    restest::useGameSearchPaths();
     eng::FileUtils& files = eng::FileUtils::instance();
-    files.setResourceRoot(restest::artDir());
-    files.setSearchPaths({"ui", "raw", "sound/boy", "sound", "sound/grils"});
     for (const art::Entry* e : restest::manifest().of(art::Kind::Font)) {
         std::string path = files.fullPath(e->name);
         ASSERT_FALSE(path.empty()) << e->name;

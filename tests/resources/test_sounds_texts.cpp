@@ -40,9 +40,7 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         Mix_Init(MIX_INIT_MP3);
         ASSERT_EQ(Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
-        eng::FileUtils& files = eng::FileUtils::instance();
-        files.setResourceRoot(restest::artDir());
-        files.setSearchPaths({"ui", "raw", "sound/boy", "sound", "sound/grils"});
+        restest::useGameSearchPaths();
     }
     static void TearDownTestSuite() {
         Mix_CloseAudio();

@@ -28,20 +28,8 @@ namespace {
 bool writeDict(const std::vector<const art::Entry*>& entries, const fs::path& file, std::string& error) {
     plist_t dict = plist_new_dict();
     for (const art::Entry* e : entries) plist_dict_set_item(dict, e->name.c_str(), plist_new_string(e->text.c_str()));
-    char* xml = nullptr;
-    uint32_t len = 0;
-    plist_to_xml(dict, &xml, &len);
+    bool ok = art::writePlist(dict, file.string(), error);
     plist_free(dict);
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    bool ok = false;
-    if (xml) {
-        std::ofstream out(file, std::ios::binary);
-        out.write(xml, len);
-        ok = static_cast<bool>(out);
-        std::free(xml);
-    }
-    if (!ok) error = "cannot write " + file.string();
     return ok;
 }
 

@@ -75,7 +75,10 @@ std::string rectText(int x, int y, int w, int h) {
 }
 std::string sizeText(int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; }
 
-bool writePlist(plist_t root, const fs::path& file, std::string& error) {
+}  // namespace
+
+bool writePlist(plist_t root, const std::string& path, std::string& error) {
+    fs::path file(path);
     char* xml = nullptr;
     uint32_t len = 0;
     plist_to_xml(root, &xml, &len);
@@ -90,6 +93,8 @@ bool writePlist(plist_t root, const fs::path& file, std::string& error) {
     if (xml) std::free(xml);
     return ok;
 }
+
+namespace {
 
 bool drawAtlas(const Manifest& m, const std::string& atlas, const fs::path& ui, std::vector<Made>& made,
                std::string& error) {
@@ -130,7 +135,7 @@ bool drawAtlas(const Manifest& m, const std::string& atlas, const fs::path& ui, 
     plist_t root = plist_new_dict();
     plist_dict_set_item(root, "frames", framesDict);
     plist_dict_set_item(root, "metadata", meta);
-    ok = ok && writePng(s, ui / png, error) && writePlist(root, ui / (atlas + ".plist"), error);
+    ok = ok && writePng(s, ui / png, error) && writePlist(root, (ui / (atlas + ".plist")).string(), error);
     plist_free(root);
     return ok;
 }

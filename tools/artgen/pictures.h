@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <plist/plist.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct Made {
     cairo_surface_t* surface;   // the atlas picture or the file's own picture
     int x, y;                   // the entry's place in it
 };
+
+// Writes a property list as XML, making its folder; false with `error`.
+bool writePlist(plist_t root, const std::string& file, std::string& error);
 
 class Pictures {
 public:
