@@ -914,12 +914,12 @@ void drawIcon(const Pen& p) {
         p.rgb(darker(p.style("gold-dark"), 0.4));
         cairo_fill(cr);
     } else if (kind == "avatar-frame") {
-        double r = s / 2 - 3;
+        double line = std::max(4.0, s / 20), r = s / 2 - line / 2 - 1;
         cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
         radial(p, cx, cy, r, lighter(p.style("felt"), 0.2), p.style("felt-dark"));
         cairo_fill_preserve(cr);
         vertical(p, 0, p.h, lighter(p.style("gold"), 0.3), p.style("gold-dark"));
-        cairo_set_line_width(cr, std::max(4.0, s / 20));
+        cairo_set_line_width(cr, line);
         cairo_stroke(cr);
     } else if (kind == "rays" || kind == "glow") {
         if (kind == "rays") {
