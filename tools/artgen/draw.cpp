@@ -1331,6 +1331,14 @@ void drawBackground(const Pen& p) {
         if (kind == "page") {
             vertical(p, 0, p.h, lighter(p.style("lobby"), 0.1), darker(p.style("lobby"), 0.2));
             cairo_paint(cr);
+            // A faint lattice of the four suits.
+            const char* suits[] = {"spade", "heart", "club", "diamond"};
+            cairo_push_group(cr);
+            for (int row = 0; row * 80 < p.h + 80; ++row)
+                for (int col = 0; col * 80 < p.w + 80; ++col)
+                    pip(p, suits[(row + col) % 4], col * 80 + (row % 2) * 40, row * 80, 26);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, 0.07);
         } else {
             cairo_set_source_rgba(cr, 1, 1, 1, 0.05);
             for (double x = -p.h; x < p.w; x += 40) {
