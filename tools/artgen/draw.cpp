@@ -683,16 +683,22 @@ void drawRibbon(const Pen& p) {
     cairo_t* cr = p.cr;
     Rgb c = p.style("red");
     double tail = p.h * 0.5;
+    // Two notched tails, the right one the mirror of the left.
     for (int side = 0; side < 2; ++side) {
-        double x0 = side ? p.w - tail * 1.4 : 0;
-        cairo_move_to(cr, x0, p.h * 0.25);
-        cairo_line_to(cr, x0 + tail * 1.4, p.h * 0.25);
-        cairo_line_to(cr, x0 + tail * 1.4, p.h * 0.95);
-        cairo_line_to(cr, x0, p.h * 0.95);
-        cairo_line_to(cr, side ? x0 + tail * 1.4 - tail * 0.9 + tail * 0.9 * 0.5 + tail * 0.45 : x0 + tail * 0.5, p.h * 0.6);
+        cairo_save(cr);
+        if (side) {
+            cairo_translate(cr, p.w, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        cairo_move_to(cr, 0, p.h * 0.25);
+        cairo_line_to(cr, tail * 1.4, p.h * 0.25);
+        cairo_line_to(cr, tail * 1.4, p.h * 0.95);
+        cairo_line_to(cr, 0, p.h * 0.95);
+        cairo_line_to(cr, tail * 0.5, p.h * 0.6);
         cairo_close_path(cr);
         p.rgb(darker(c, 0.3));
         cairo_fill(cr);
+        cairo_restore(cr);
     }
     roundRect(cr, tail, 2, p.w - 2 * tail, p.h * 0.8, 6);
     vertical(p, 2, p.h * 0.8, lighter(c, 0.25), darker(c, 0.1));
