@@ -4,17 +4,6 @@
 // when its rule is built.
 #include "table/game.h"
 
-int CGame::AI_Patch1(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch2(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch3(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch4(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch5(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch6(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch7(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch8(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch9(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch10(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch11(int*, CCard*, int) { return CT_Invalid; }
 int CGame::AI_Patch_TSCard(int*, CCard*, int) { return CT_Invalid; }
 
 int CGame::AutoGetNormalCards_Gen_lord(int, int, int*, CCard*) { return CT_Invalid; }

@@ -83,10 +83,11 @@ TEST_F(AiTest, AFreeLeadWithoutARoleRuleIsTheLowestCard) {
         const char* hand;
         int lowest;
     } cases[] = {
-        {"9 K 3 3 3 3", 3},      // even out of a bomb
-        {"8 8 Q", 8},            // out of a pair
-        {"4 5 6 7 8 K", 4},      // out of a straight
-        {"2 s", 15},
+        // Three plays or more and no rocket, so that no special case applies.
+        {"9 K 3 3 3 3 5", 3},    // even out of a bomb
+        {"8 8 Q A", 8},          // out of a pair
+        {"4 5 6 7 8 K A", 4},    // out of a straight
+        {"A 2 s", 14},
     };
     for (const auto& c : cases) {
         for (int seat = 0; seat < 3; ++seat) {

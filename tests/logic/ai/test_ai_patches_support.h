@@ -1,0 +1,149 @@
+// A card table for the special-case tests: three hands dealt from card
+// letter texts through the table's own deal loader, a play put on the table
+// from a text, snapshots of the hands' bytes, and the check that an answered
+// move is one the table would take.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cards/playing_cards.h"
+#include "table/game.h"
+#include "../session/test_card_text.h"
+
+namespace patch_test {
+
+// "3 3 K M" to the loader's letter text "3,3,K,M,".
+inline std::string Letters(const std::string& text) {
+    std::istringstream in(text);
+    std::string token, out;
+    while (in >> token) out += token + ",";
+    return out;
+}
+
+// The bytes of a hand that say what it holds: every byte of the record but
+// the look-ahead's scratch list (the cards last taken out tentatively and
+// their slots, which mean nothing while no card is out) and the entries of
+// the bomb, triple, plane, pair and single tables past their counts (a
+// rebuild leaves what an earlier rebuild wrote there).
+struct HandBytes {
+    std::vector<unsigned char> bytes;
+    bool operator==(const HandBytes& o) const { return bytes == o.bytes; }
+};
+
+template <typename Row, std::size_t N>
+void ClearPast(Row (&table)[N], signed char count) {
+    const std::size_t from = count < 0 ? 0 : static_cast<std::size_t>(count);
+    for (std::size_t i = from; i < N; ++i) std::memset(&table[i], 0, sizeof(Row));
+}
+
+inline HandBytes Snapshot(const PlayingCards& hand) {
+    PlayingCards h = hand;
+    ClearPast(h.tts_Bomb, h.tts_Bomb_num);
+    ClearPast(h.tts_Three, h.tts_Three_num);
+    ClearPast(h.tts_ThreeShun, h.tts_ThreeShun_num);
+    ClearPast(h.tts_Two, h.tts_Two_num);
+    ClearPast(h.tts_One, h.tts_One_num);
+    const auto* base = reinterpret_cast<const unsigned char*>(&h);
+    const auto* scratch = reinterpret_cast<const unsigned char*>(&h.m_WillCards);
+    const std::size_t scratchFrom = static_cast<std::size_t>(scratch - base);
+    const std::size_t scratchTo = scratchFrom + sizeof(h.m_WillCards);
+    // The slots of the tentative cards close the record.
+    const std::size_t slotsFrom = sizeof(PlayingCards) - MAX_PLAY_CARDS;
+    HandBytes s;
+    s.bytes.assign(base, base + scratchFrom);
+    s.bytes.insert(s.bytes.end(), base + scratchTo, base + slotsFrom);
+    return s;
+}
+
+class Table : public CGame {
+public:
+    Table() {
+        pLeftCards = &hands_[0];
+        pCenterCards = &hands_[1];
+        pRightCards = &hands_[2];
+        m_GamePlayMode = 1010;
+        m_nCurrentLord = 2;
+        m_nCurrentPlayer = 0;
+        m_TSWhoLord = -1;
+        m_pTSOutCard = nullptr;
+        Lead();
+    }
+    int CheckisDecideLord() override { return 1; }
+
+    // Deals the three hands (space-separated values) with the landlord and
+    // the round's wild value, sorted and analysed as after a deal.
+    void Deal(const std::string& left, const std::string& center, const std::string& right, int lord,
+              int wild = 0) {
+        for (auto& h : hands_) h.NewGame();
+        const std::string l = Letters(left), c = Letters(center), r = Letters(right);
+        ASSERT_EQ(TestPreserShuffleCards2(l.c_str(), c.c_str(), r.c_str(), nullptr), 0);
+        m_current_laiziValue = wild;
+        m_nCurrentLord = lord;
+        for (auto& h : hands_) {
+            h.m_laiziValue = wild;
+            ASSERT_EQ(h.FlushCardsTable(), 0);
+        }
+    }
+    // A free lead: the table as the session leaves it once it is free.
+    void Lead() {
+        m_currentPlayCardsType = CT_Invalid;
+        m_currentPlayCardsCount = 0;
+        m_currentPlayCardsValue = 0;
+    }
+    // The play of the text lies on the table.
+    void Follow(const std::string& text) {
+        std::vector<CCard> cards = card_text::Cards(text);
+        const int n = static_cast<int>(cards.size());
+        const int type = CheckCardsType(n, cards.data(), static_cast<signed char>(m_current_laiziValue), 0);
+        ASSERT_NE(type, CT_Invalid) << text;
+        m_currentPlayCardsType = type;
+        m_currentPlayCardsCount = n;
+        m_currentPlayCardsValue = CarculateCardsValue(type, n, cards.data(), m_current_laiziValue);
+    }
+
+    std::vector<HandBytes> Hands() const {
+        return {Snapshot(hands_[0]), Snapshot(hands_[1]), Snapshot(hands_[2])};
+    }
+
+    // An answered move is cards of the seat's hand that the table reads as the
+    // answered type and that beat the table; the session would take it.
+    ::testing::AssertionResult Takes(int seat, int type, int count, const CCard* out) {
+        PlayingCards* hand = GetUserClassForFlags(seat);
+        if (count < 1 || count > MAX_PLAY_CARDS) return ::testing::AssertionFailure() << "count " << count;
+        if (!hand->Holds(count, out)) return ::testing::AssertionFailure() << "cards not in the hand";
+        CCard play[MAX_PLAY_CARDS];
+        std::memcpy(play, out, sizeof(CCard) * count);
+        const int checked = CheckCards(count, play, CT_Invalid);
+        if (checked != type) return ::testing::AssertionFailure() << "read as " << checked << ", answered " << type;
+        std::memcpy(play, out, sizeof(CCard) * count);
+        const int value = CarculateCardsValue(type, count, play, m_current_laiziValue);
+        if (value <= m_currentPlayCardsValue) {
+            return ::testing::AssertionFailure() << "value " << value << " does not beat " << m_currentPlayCardsValue;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    PlayingCards hands_[3];
+};
+
+// The values of the cards, ascending.
+inline std::vector<int> Values(int count, const CCard* cards) {
+    std::vector<int> v;
+    for (int i = 0; i < count; ++i) v.push_back(cards[i].value);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+inline std::vector<int> Values(const std::string& text) {
+    const std::vector<CCard> cards = card_text::Cards(text);
+    return Values(static_cast<int>(cards.size()), cards.data());
+}
+
+}  // namespace patch_test
