@@ -4,14 +4,15 @@
 // two plays left against hands that cannot bomb) and the landlord's hold of
 // its only bomb. Every patch reads the three hands, tries plays only
 // tentatively and puts every card back before it answers.
+#include "ai/ai_support.h"
 #include "cards/playing_cards.h"
 #include "cards/utils.h"
 #include "table/game.h"
 
 namespace {
 
-// A table count, never outside the table's capacity.
-int Bounded(int count, int capacity) { return count < 0 ? 0 : (count < capacity ? count : capacity); }
+using ai::Bounded;
+using ai::PlayValue;
 
 int Bombs(const PlayingCards& h) { return Bounded(h.tts_Bomb_num, PlayingCards::kMaxBombs); }
 
@@ -23,29 +24,14 @@ int BombValue(const PlayingCards& h, int i, int wild) {
 }
 
 // The strongest bomb of the hand; 0 for a hand without bombs (or no hand).
-int BestBombValue(const PlayingCards* h, int wild) {
-    if (h == nullptr) return 0;
-    int best = 0;
-    for (int i = 0; i < Bombs(*h); ++i) {
-        const int v = BombValue(*h, i, wild);
-        if (v > best) best = v;
-    }
-    return best;
-}
+int BestBombValue(const PlayingCards* h, int wild) { return h == nullptr ? 0 : ai::StrongestBombValue(h, wild); }
 
-// Whether the hand holds a play of `type` and `need` cards above `value`.
-// The finder sorts what it is given, so it searches a copy.
+// Whether the hand (if any) holds a play of `type` and `need` cards above `value`.
 bool CanBeat(const PlayingCards* h, int type, int need, int value, int wild) {
-    if (h == nullptr) return false;
-    CCard cards[MAX_PLAY_CARDS];
-    const int n = h->CopyCards(cards);
-    CCard scratch[MAX_PLAY_CARDS];
-    return CGame_Base::Search_Cards_byType(type, n, cards, need, scratch, value, wild) == type;
+    return h != nullptr && ai::HoldsPlayAbove(h, type, need, value, wild);
 }
 
-bool BeatsWithBomb(const PlayingCards* h, int value, int wild) {
-    return CanBeat(h, CT_Bomb, 4, value, wild);
-}
+bool BeatsWithBomb(const PlayingCards* h, int value, int wild) { return CanBeat(h, CT_Bomb, 4, value, wild); }
 
 // Puts back whatever a patch took out tentatively, on every way out of it.
 class TrialGuard {
@@ -80,28 +66,6 @@ void TakeAllBombsOut(PlayingCards& h, TrialGuard& trial) {
     for (int round = 0; round < PlayingCards::kMaxBombs && h.tts_Bomb_num > 0; ++round) {
         if (h.Get_Bomb_Cards(&n, cards, 0) != CT_Bomb || !trial.Take(n, cards)) break;
     }
-}
-
-// The type of the n cards read as one play (forced type 0), on a copy.
-int OnePlayType(int n, const CCard* cards, int wild) {
-    if (n < 1 || n > MAX_PLAY_CARDS) return CT_Invalid;
-    CCard copy[MAX_PLAY_CARDS];
-    for (int i = 0; i < n; ++i) copy[i] = cards[i];
-    return CGame_Base::CheckCardsType(n, copy, static_cast<signed char>(EffectiveWild(wild)), 0);
-}
-
-// The hand's cards as one play, or -1.
-int HandAsOnePlay(const PlayingCards& h, int wild) {
-    CCard cards[MAX_PLAY_CARDS];
-    const int n = h.CopyCards(cards);
-    return OnePlayType(n, cards, wild);
-}
-
-int PlayValue(int type, int n, const CCard* cards, int wild) {
-    if (n < 1 || n > MAX_PLAY_CARDS) return 0;
-    CCard copy[MAX_PLAY_CARDS];
-    for (int i = 0; i < n; ++i) copy[i] = cards[i];
-    return CGame_Base::CarculateCardsValue(type, n, copy, wild);
 }
 
 // The answer stands only when the move would be taken at the table: cards of
@@ -155,7 +119,7 @@ int CGame::AI_Patch1(int* count, CCard* out, int seat) {
     {
         TrialGuard trial(*hand);
         if (!trial.Take(*count, out)) return CT_Invalid;
-        restType = HandAsOnePlay(*hand, m_current_laiziValue);
+        restType = ai::WholeHandType(hand, m_current_laiziValue);
     }
     // The rest is one play: the rocket first, then the seat leads the rest.
     if (restType == CT_Invalid) return CT_Invalid;
@@ -183,8 +147,8 @@ int CGame::AI_Patch2(int* count, CCard* out, int seat) {
 
     const int w = m_current_laiziValue;
     const int lord = m_nCurrentLord;
-    PlayingCards* nextFarmer = GetUserClassForFlags((lord + 1) % 3);
-    PlayingCards* preFarmer = GetUserClassForFlags((lord + 2) % 3);
+    PlayingCards* nextFarmer = GetUserClassForFlags(ai::NextFarmer(lord));
+    PlayingCards* preFarmer = GetUserClassForFlags(ai::PreFarmer(lord));
     PlayingCards* lordHand = GetUserClassForFlags(lord);
     if (lordHand == nullptr) return CT_Invalid;
     auto tops = [w](const PlayingCards* h, int v) { return HoldsRocket(h) || BeatsWithBomb(h, v, w); };
@@ -221,8 +185,8 @@ int CGame::AI_Patch4(int* count, CCard* out, int seat) {
     const bool single = m_currentPlayCardsType == CT_Single;
     if (!single && m_currentPlayCardsType != CT_Invalid) return CT_Invalid;
     if (seat != m_nCurrentLord) return CT_Invalid;
-    PlayingCards* preFarmer = GetUserClassForFlags((seat + 2) % 3);
-    PlayingCards* nextFarmer = GetUserClassForFlags((seat + 1) % 3);
+    PlayingCards* preFarmer = GetUserClassForFlags(ai::PreFarmer(seat));
+    PlayingCards* nextFarmer = GetUserClassForFlags(ai::NextFarmer(seat));
     if (preFarmer == nullptr || nextFarmer == nullptr) return CT_Invalid;
 
     const int low = a;
@@ -346,7 +310,7 @@ int CGame::AI_Patch8(int* count, CCard* out, int seat) {
         {
             TrialGuard trial(*hand);
             if (!trial.Take(*count, out)) continue;
-            restType = HandAsOnePlay(*hand, w);
+            restType = ai::WholeHandType(hand, w);
         }
         if (restType == CT_Invalid) continue;
         const int v = PlayValue(type, *count, out, w);
@@ -378,15 +342,15 @@ int CGame::AI_Patch10(int* /*count*/, CCard* /*out*/, int seat) {
     {
         TrialGuard trial(*hand);
         TakeAllBombsOut(*hand, trial);
-        CCard rest[MAX_PLAY_CARDS];
-        const int n = hand->CopyCards(rest);
-        if (OnePlayType(n, rest, w) == m_currentPlayCardsType) restValue = PlayValue(m_currentPlayCardsType, n, rest, w);
+        if (ai::WholeHandType(hand, w) == m_currentPlayCardsType) {
+            restValue = ai::WholeHandValue(hand, m_currentPlayCardsType, w);
+        }
     }
     // The rest would beat the table: no reason to hold.
     if (m_currentPlayCardsValue < restValue) return CT_Invalid;
     // An opponent's rocket is not looked at.
-    const int next = BestBombValue(GetUserClassForFlags((seat + 1) % 3), w);
-    const int pre = BestBombValue(GetUserClassForFlags((seat + 2) % 3), w);
+    const int next = BestBombValue(GetUserClassForFlags(ai::NextFarmer(seat)), w);
+    const int pre = BestBombValue(GetUserClassForFlags(ai::PreFarmer(seat)), w);
     return (next >= mine || pre >= mine) ? 0 : CT_Invalid;
 }
 
@@ -404,7 +368,7 @@ int CGame::AI_Patch11(int* count, CCard* out, int seat) {
         return h == nullptr || h->tts_BigKing != 0 || h->tts_SmallKing != 0 || h->tts_KingBomb != 0;
     };
     if (seat == lord) {
-        if (holdsJoker(GetUserClassForFlags((lord + 1) % 3)) || holdsJoker(GetUserClassForFlags((lord + 2) % 3))) {
+        if (holdsJoker(GetUserClassForFlags(ai::NextFarmer(lord))) || holdsJoker(GetUserClassForFlags(ai::PreFarmer(lord)))) {
             return CT_Invalid;
         }
     } else if (holdsJoker(GetUserClassForFlags(lord))) {

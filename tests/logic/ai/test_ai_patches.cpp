@@ -294,6 +294,7 @@ TEST_F(AiPatchTest, TheSpecialCasesAnswerInTheirOrder) {
 // asked on its own, leaves the three hands as they were, and every move
 // answered is one the table takes.
 TEST_F(AiPatchTest, EveryDecisionLeavesTheHandsAsTheyWere) {
+    ASSERT_TRUE(patch_test::SlotsCloseTheRecord()) << "the hand snapshot no longer covers the record";
     static const char* const kLetters[] = {"", "", "", "3", "4", "5", "6", "7", "8", "9",
                                            "10", "J", "Q", "K", "A", "2", "N", "M"};
     static constexpr Patch kPatches[] = {

@@ -28,9 +28,10 @@ inline std::string Letters(const std::string& text) {
 
 // The bytes of a hand that say what it holds: every byte of the record but
 // the look-ahead's scratch list (the cards last taken out tentatively and
-// their slots, which mean nothing while no card is out) and the entries of
-// the bomb, triple, plane, pair and single tables past their counts (a
-// rebuild leaves what an earlier rebuild wrote there).
+// their slots, which mean nothing while no card is out), the entries of the
+// bomb, triple, plane, pair and single tables past their counts (a rebuild
+// leaves what an earlier rebuild wrote there) and the farmers' coordination
+// fields, which the lead and follow rules are there to write.
 struct HandBytes {
     std::vector<unsigned char> bytes;
     bool operator==(const HandBytes& o) const { return bytes == o.bytes; }
@@ -49,6 +50,10 @@ inline HandBytes Snapshot(const PlayingCards& hand) {
     ClearPast(h.tts_ThreeShun, h.tts_ThreeShun_num);
     ClearPast(h.tts_Two, h.tts_Two_num);
     ClearPast(h.tts_One, h.tts_One_num);
+    h.m_PartnerShowHand = 0;
+    h.m_MemoType = 0;
+    h.m_MemoCount = 0;
+    h.m_MemoValue = 0;
     const auto* base = reinterpret_cast<const unsigned char*>(&h);
     const auto* scratch = reinterpret_cast<const unsigned char*>(&h.m_WillCards);
     const std::size_t scratchFrom = static_cast<std::size_t>(scratch - base);
@@ -59,6 +64,15 @@ inline HandBytes Snapshot(const PlayingCards& hand) {
     s.bytes.assign(base, base + scratchFrom);
     s.bytes.insert(s.bytes.end(), base + scratchTo, base + slotsFrom);
     return s;
+}
+
+// The snapshot leaves out the last MAX_PLAY_CARDS bytes as the slots of the
+// tentative cards; true while those slots are what closes the record.
+inline bool SlotsCloseTheRecord() {
+    const PlayingCards h;
+    const auto* base = reinterpret_cast<const unsigned char*>(&h);
+    const auto* last = reinterpret_cast<const unsigned char*>(&h.m_PlayTimes) + sizeof(h.m_PlayTimes);
+    return static_cast<std::size_t>(last - base) + MAX_PLAY_CARDS == sizeof(PlayingCards);
 }
 
 class Table : public CGame {
