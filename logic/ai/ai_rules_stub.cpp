@@ -17,11 +17,6 @@ int CGame::AI_Patch10(int*, CCard*, int) { return CT_Invalid; }
 int CGame::AI_Patch11(int*, CCard*, int) { return CT_Invalid; }
 int CGame::AI_Patch_TSCard(int*, CCard*, int) { return CT_Invalid; }
 
-int CGame::AutoGetNormalCards_Gen_lord(int, int, int*, CCard*) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_lord_onecard(int, int, int*, CCard*, int) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_lord_Patch(int) { return -1; }
-int CGame::AutoGetNormalCards_Gen_lord_follow_Pre(int, int, int*, CCard*) { return -1; }
-
 int CGame::AutoGetNormalCards_Gen_next(int, int, int*, CCard*) { return CT_Invalid; }
 int CGame::AutoGetNormalCards_Gen_pre(int, int, int*, CCard*) { return CT_Invalid; }
 int CGame::AutoGetNormalCards_Gen_next_onecard(int, int, int*, CCard*) { return CT_Invalid; }
@@ -30,8 +25,6 @@ int CGame::AutoGetNormalCards_Gen_preand_next_showhandle(int, int, int*, CCard*,
 int CGame::AutoGetNormalCards_Gen_preand_next_patch(int, int, int*, CCard*) { return CT_Invalid; }
 int CGame::AutoGetNormalCards_Gen_next_follow_partner(int, int, int*, CCard*) { return -1; }
 int CGame::AutoGetNormalCards_Gen_pre_follow_partner(int, int, int*, CCard*) { return -1; }
-int CGame::AutoGetNormalCards_Gen_pre_Patch(int, int, int*, CCard*) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_next_Patch(int, int, int*, CCard*) { return CT_Invalid; }
 
 int CGame::CardsPrompt_normal_next(int*, CCard*, int) { return CT_Invalid; }
 int CGame::CardsPrompt_normal_next_onecard(int*, CCard*, int) { return CT_Invalid; }
