@@ -30,10 +30,8 @@ int CGame::CardsPrompt_normal_next(int*, CCard*, int) { return CT_Invalid; }
 int CGame::CardsPrompt_normal_next_onecard(int*, CCard*, int) { return CT_Invalid; }
 int CGame::CardsPrompt_normal_pre(int*, CCard*, int) { return CT_Invalid; }
 int CGame::CardsPrompt_normal_pre_onecard(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_preand_next_Patch1(int*, CCard*, int, int) { return CT_Invalid; }
 int CGame::CardsPrompt_loard(int*, CCard*, int) { return CT_Invalid; }
 int CGame::CardsPrompt_loard_onecard(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_loard_Patch1(int*, CCard*, int, int) { return CT_Invalid; }
 
 // The endgame levels' own rules come with the levels; until then a computer
 // in a level plays the special cases and then its normal lead or follow.

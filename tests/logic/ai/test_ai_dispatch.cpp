@@ -9,51 +9,13 @@
 #include "cards/playing_cards.h"
 #include "cards/utils.h"
 #include "table/game.h"
-#include "../session/test_card_text.h"
+#include "ai_test_table.h"
 
 namespace {
 
 using card_text::Cards;
 using card_text::SameCards;
-
-// A card table with its own three hands.
-class Table : public CGame {
-public:
-    Table() {
-        pLeftCards = new PlayingCards(nullptr);
-        pCenterCards = new PlayingCards(nullptr);
-        pRightCards = new PlayingCards(nullptr);
-        m_nCurrentLord = 2;
-        m_nCurrentPlayer = 0;
-        m_currentPlayCardsType = -1;
-        m_currentPlayCardsCount = 0;
-        m_currentPlayCardsValue = 0;
-        m_current_laiziValue = 0;
-        m_GamePlayMode = 1010;
-        m_TSWhoLord = -1;
-        m_pTSOutCard = nullptr;
-    }
-    ~Table() {
-        delete pLeftCards;
-        delete pCenterCards;
-        delete pRightCards;
-    }
-    int CheckisDecideLord() override { return 1; }
-
-    void Set(int seat, const std::string& text) {
-        const std::vector<CCard> cards = Cards(text);
-        CCard buffer[MAX_PLAY_CARDS] = {};
-        for (std::size_t i = 0; i < cards.size(); ++i) buffer[i] = cards[i];
-        PlayingCards* hand = GetUserClassForFlags(seat);
-        hand->m_laiziValue = m_current_laiziValue;
-        ASSERT_EQ(hand->SetCards(static_cast<int>(cards.size()), buffer), 0) << text;
-    }
-    std::vector<CCard> HandCards(int seat) {
-        CCard buffer[MAX_PLAY_CARDS];
-        const int n = GetUserClassForFlags(seat)->CopyCards(buffer);
-        return std::vector<CCard>(buffer, buffer + n);
-    }
-};
+using ai_test::Table;
 
 class AiTest : public ::testing::Test {
 protected:
