@@ -4,11 +4,6 @@
 // when its rule is built.
 #include "table/game.h"
 
-int CGame::AutoGetNormalCards_Gen_lord(int, int, int*, CCard*) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_lord_onecard(int, int, int*, CCard*, int) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_lord_Patch(int) { return -1; }
-int CGame::AutoGetNormalCards_Gen_lord_follow_Pre(int, int, int*, CCard*) { return -1; }
-
 int CGame::AutoGetNormalCards_Gen_next(int, int, int*, CCard*) { return CT_Invalid; }
 int CGame::AutoGetNormalCards_Gen_pre(int, int, int*, CCard*) { return CT_Invalid; }
 int CGame::AutoGetNormalCards_Gen_next_onecard(int, int, int*, CCard*) { return CT_Invalid; }
@@ -17,8 +12,6 @@ int CGame::AutoGetNormalCards_Gen_preand_next_showhandle(int, int, int*, CCard*,
 int CGame::AutoGetNormalCards_Gen_preand_next_patch(int, int, int*, CCard*) { return CT_Invalid; }
 int CGame::AutoGetNormalCards_Gen_next_follow_partner(int, int, int*, CCard*) { return -1; }
 int CGame::AutoGetNormalCards_Gen_pre_follow_partner(int, int, int*, CCard*) { return -1; }
-int CGame::AutoGetNormalCards_Gen_pre_Patch(int, int, int*, CCard*) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_next_Patch(int, int, int*, CCard*) { return CT_Invalid; }
 
 // The endgame levels' own rules come with the levels; until then a computer
 // in a level plays the special cases and then its normal lead or follow.
