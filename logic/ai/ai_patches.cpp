@@ -83,13 +83,19 @@ int Playable(CGame& g, PlayingCards& hand, int type, const int* count, const CCa
     return type;
 }
 
+// The seat's hand when the seat and the result buffers are usable, else null.
+PlayingCards* AskedHand(CGame& g, int seat, const int* count, const CCard* out) {
+    if (count == nullptr || out == nullptr) return nullptr;
+    return g.GetUserClassForFlags(seat);
+}
+
 }  // namespace
 
 // ---- Only bombs left ----------------------------------------------------------
 
 int CGame::AI_Patch3(int* count, CCard* out, int seat) {
-    PlayingCards* hand = GetUserClassForFlags(seat);
-    if (hand == nullptr || count == nullptr || out == nullptr || hand->m_nCardsCount < 1) return CT_Invalid;
+    PlayingCards* hand = AskedHand(*this, seat, count, out);
+    if (hand == nullptr || hand->m_nCardsCount < 1) return CT_Invalid;
     {
         TrialGuard trial(*hand);
         TakeAllBombsOut(*hand, trial);
@@ -97,7 +103,9 @@ int CGame::AI_Patch3(int* count, CCard* out, int seat) {
     }
     const int w = m_current_laiziValue;
     // A hand of only the rocket has no bomb 0 here; the rocket patch plays it.
-    if (m_currentPlayCardsType == CT_Invalid) return Playable(*this, *hand, hand->Get_Bomb_Cards(count, out, 0), count, out);
+    if (m_currentPlayCardsType == CT_Invalid) {
+        return Playable(*this, *hand, hand->Get_Bomb_Cards(count, out, 0), count, out);
+    }
     for (int i = 0; i < Bombs(*hand); ++i) {
         if (m_currentPlayCardsValue < BombValue(*hand, i, w)) {
             return Playable(*this, *hand, hand->Get_Bomb_Cards(count, out, i), count, out);
@@ -110,8 +118,8 @@ int CGame::AI_Patch3(int* count, CCard* out, int seat) {
 // ---- The rocket to finish -------------------------------------------------------
 
 int CGame::AI_Patch1(int* count, CCard* out, int seat) {
-    PlayingCards* hand = GetUserClassForFlags(seat);
-    if (hand == nullptr || count == nullptr || out == nullptr) return CT_Invalid;
+    PlayingCards* hand = AskedHand(*this, seat, count, out);
+    if (hand == nullptr) return CT_Invalid;
     if (hand->tts_KingBomb != 1 || hand->m_PlayNum > 2) return CT_Invalid;
     if (hand->Get_KingBomb_Cards(count, out, 0) != CT_KingBomb) return CT_Invalid;
     if (hand->m_nCardsCount == 2) return Playable(*this, *hand, CT_KingBomb, count, out);
@@ -129,8 +137,8 @@ int CGame::AI_Patch1(int* count, CCard* out, int seat) {
 // ---- Bombs plus one play --------------------------------------------------------
 
 int CGame::AI_Patch2(int* count, CCard* out, int seat) {
-    PlayingCards* hand = GetUserClassForFlags(seat);
-    if (hand == nullptr || count == nullptr || out == nullptr || hand->tts_Bomb_num < 1) return CT_Invalid;
+    PlayingCards* hand = AskedHand(*this, seat, count, out);
+    if (hand == nullptr || hand->tts_Bomb_num < 1) return CT_Invalid;
     int rest = CT_Invalid;
     {
         TrialGuard trial(*hand);
@@ -176,8 +184,8 @@ int CGame::AI_Patch2(int* count, CCard* out, int seat) {
 // ---- The landlord's last two singles --------------------------------------------
 
 int CGame::AI_Patch4(int* count, CCard* out, int seat) {
-    PlayingCards* hand = GetUserClassForFlags(seat);
-    if (hand == nullptr || count == nullptr || out == nullptr || hand->m_nCardsCount != 2) return CT_Invalid;
+    PlayingCards* hand = AskedHand(*this, seat, count, out);
+    if (hand == nullptr || hand->m_nCardsCount != 2) return CT_Invalid;
     const int w = EffectiveWild(m_current_laiziValue);
     const int a = hand->m_Cards[0].value;
     const int b = hand->m_Cards[1].value;
@@ -208,8 +216,8 @@ int CGame::AI_Patch5(int*, CCard*, int) { return CT_Invalid; }
 // ---- Bombs that carry the rest home ---------------------------------------------
 
 int CGame::AI_Patch6(int* count, CCard* out, int seat) {
-    PlayingCards* hand = GetUserClassForFlags(seat);
-    if (hand == nullptr || count == nullptr || out == nullptr) return CT_Invalid;
+    PlayingCards* hand = AskedHand(*this, seat, count, out);
+    if (hand == nullptr) return CT_Invalid;
     if (m_currentPlayCardsType == CT_Invalid || hand->m_nCardsCount > 15 || hand->tts_Bomb_num < 1) return CT_Invalid;
     // Both other seats count, the partner included.
     PlayingCards* first = GetUserClassForFlags((seat + 1) % 3);
@@ -240,8 +248,8 @@ int CGame::AI_Patch6(int* count, CCard* out, int seat) {
 // ---- Lead with a safe bomb ------------------------------------------------------
 
 int CGame::AI_Patch7(int* count, CCard* out, int seat) {
-    PlayingCards* hand = GetUserClassForFlags(seat);
-    if (hand == nullptr || count == nullptr || out == nullptr || m_currentPlayCardsType != CT_Invalid) return CT_Invalid;
+    PlayingCards* hand = AskedHand(*this, seat, count, out);
+    if (hand == nullptr || m_currentPlayCardsType != CT_Invalid) return CT_Invalid;
     if (hand->tts_Bomb_num == 0 && hand->tts_KingBomb == 0) {
         return Playable(*this, *hand, hand->Get_Current_All_Cards(count, out, 0), count, out);
     }
@@ -282,8 +290,8 @@ int CGame::AI_Patch7(int* count, CCard* out, int seat) {
 // ---- Two plays left, nobody can bomb --------------------------------------------
 
 int CGame::AI_Patch8(int* count, CCard* out, int seat) {
-    PlayingCards* hand = GetUserClassForFlags(seat);
-    if (hand == nullptr || count == nullptr || out == nullptr || m_currentPlayCardsType != CT_Invalid) return CT_Invalid;
+    PlayingCards* hand = AskedHand(*this, seat, count, out);
+    if (hand == nullptr || m_currentPlayCardsType != CT_Invalid) return CT_Invalid;
     for (int s = 0; s < 3; ++s) {
         const PlayingCards* h = GetUserClassForFlags(s);
         if (h != nullptr && (h->tts_Bomb_num > 0 || h->tts_KingBomb != 0)) return CT_Invalid;
@@ -324,8 +332,8 @@ int CGame::AI_Patch8(int* count, CCard* out, int seat) {
 // ---- The rocket and two more ----------------------------------------------------
 
 int CGame::AI_Patch9(int* count, CCard* out, int seat) {
-    PlayingCards* hand = GetUserClassForFlags(seat);
-    if (hand == nullptr || count == nullptr || out == nullptr || m_currentPlayCardsType != CT_Invalid) return CT_Invalid;
+    PlayingCards* hand = AskedHand(*this, seat, count, out);
+    if (hand == nullptr || m_currentPlayCardsType != CT_Invalid) return CT_Invalid;
     if (hand->tts_KingBomb != 1 || hand->m_nCardsCount != 4) return CT_Invalid;
     return Playable(*this, *hand, hand->Get_One_Cards(count, out, hand->m_Cards[0].value), count, out);
 }
@@ -357,8 +365,8 @@ int CGame::AI_Patch10(int* /*count*/, CCard* /*out*/, int seat) {
 // ---- The scripted computer's two 2s -----------------------------------------------
 
 int CGame::AI_Patch11(int* count, CCard* out, int seat) {
-    PlayingCards* hand = GetUserClassForFlags(seat);
-    if (hand == nullptr || count == nullptr || out == nullptr || seat != m_TSWhoLord) return CT_Invalid;
+    PlayingCards* hand = AskedHand(*this, seat, count, out);
+    if (hand == nullptr || seat != m_TSWhoLord) return CT_Invalid;
     if (hand->m_nCardsCount != 2 || hand->tts_Card2_num != 2) return CT_Invalid;
     if (m_currentPlayCardsType != CT_Single || m_currentPlayCardsValue > CV_A) return CT_Invalid;
     const int lord = m_nCurrentLord;
@@ -368,7 +376,8 @@ int CGame::AI_Patch11(int* count, CCard* out, int seat) {
         return h == nullptr || h->tts_BigKing != 0 || h->tts_SmallKing != 0 || h->tts_KingBomb != 0;
     };
     if (seat == lord) {
-        if (holdsJoker(GetUserClassForFlags(ai::NextFarmer(lord))) || holdsJoker(GetUserClassForFlags(ai::PreFarmer(lord)))) {
+        if (holdsJoker(GetUserClassForFlags(ai::NextFarmer(lord))) ||
+            holdsJoker(GetUserClassForFlags(ai::PreFarmer(lord)))) {
             return CT_Invalid;
         }
     } else if (holdsJoker(GetUserClassForFlags(lord))) {

@@ -1,30 +1,21 @@
-// A card table for the special-case tests: three hands dealt from card
-// letter texts through the table's own deal loader, a play put on the table
-// from a text, snapshots of the hands' bytes, and the check that an answered
-// move is one the table would take.
+// The special-case suites' table: the shared computer-player table with the
+// landlord and wild value set by the deal, snapshots of the hands' bytes that
+// also hold after tentative plays, and the check that an answered move is one
+// the table would take.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ai_test_table.h"
 #include "cards/playing_cards.h"
 #include "table/game.h"
-#include "../session/test_card_text.h"
 
 namespace patch_test {
-
-// "3 3 K M" to the loader's letter text "3,3,K,M,".
-inline std::string Letters(const std::string& text) {
-    std::istringstream in(text);
-    std::string token, out;
-    while (in >> token) out += token + ",";
-    return out;
-}
 
 // The bytes of a hand that say what it holds: every byte of the record but
 // the look-ahead's scratch list (the cards last taken out tentatively and
@@ -75,54 +66,23 @@ inline bool SlotsCloseTheRecord() {
     return static_cast<std::size_t>(last - base) + MAX_PLAY_CARDS == sizeof(PlayingCards);
 }
 
-class Table : public CGame {
+// The computer players' test table with the landlord and the wild value
+// given with the deal, and the checks of the special-case suites.
+class Table : public ai_test::Table {
 public:
-    Table() {
-        pLeftCards = &hands_[0];
-        pCenterCards = &hands_[1];
-        pRightCards = &hands_[2];
-        m_GamePlayMode = 1010;
-        m_nCurrentLord = 2;
-        m_nCurrentPlayer = 0;
-        m_TSWhoLord = -1;
-        m_pTSOutCard = nullptr;
-        Lead();
-    }
-    int CheckisDecideLord() override { return 1; }
-
-    // Deals the three hands (space-separated values) with the landlord and
-    // the round's wild value, sorted and analysed as after a deal.
+    // Deals the three hands (card text notation) through the deal loader,
+    // with the landlord and the round's wild value.
     void Deal(const std::string& left, const std::string& center, const std::string& right, int lord,
               int wild = 0) {
-        for (auto& h : hands_) h.NewGame();
-        const std::string l = Letters(left), c = Letters(center), r = Letters(right);
-        ASSERT_EQ(TestPreserShuffleCards2(l.c_str(), c.c_str(), r.c_str(), nullptr), 0);
         m_current_laiziValue = wild;
         m_nCurrentLord = lord;
-        for (auto& h : hands_) {
-            h.m_laiziValue = wild;
-            ASSERT_EQ(h.FlushCardsTable(), 0);
-        }
+        ai_test::Table::Deal(left, center, right);
     }
-    // A free lead: the table as the session leaves it once it is free.
-    void Lead() {
-        m_currentPlayCardsType = CT_Invalid;
-        m_currentPlayCardsCount = 0;
-        m_currentPlayCardsValue = 0;
-    }
-    // The play of the text lies on the table.
-    void Follow(const std::string& text) {
-        std::vector<CCard> cards = card_text::Cards(text);
-        const int n = static_cast<int>(cards.size());
-        const int type = CheckCardsType(n, cards.data(), static_cast<signed char>(m_current_laiziValue), 0);
-        ASSERT_NE(type, CT_Invalid) << text;
-        m_currentPlayCardsType = type;
-        m_currentPlayCardsCount = n;
-        m_currentPlayCardsValue = CarculateCardsValue(type, n, cards.data(), m_current_laiziValue);
-    }
+    void Lead() { FreeTable(); }
+    void Follow(const std::string& text) { OnTable(text); }
 
     std::vector<HandBytes> Hands() const {
-        return {Snapshot(hands_[0]), Snapshot(hands_[1]), Snapshot(hands_[2])};
+        return {Snapshot(*pLeftCards), Snapshot(*pCenterCards), Snapshot(*pRightCards)};
     }
 
     // An answered move is cards of the seat's hand that the table reads as the
@@ -142,9 +102,6 @@ public:
         }
         return ::testing::AssertionSuccess();
     }
-
-private:
-    PlayingCards hands_[3];
 };
 
 // The values of the cards, ascending.
