@@ -261,30 +261,29 @@ int CGame::AI_Patch7(int* count, CCard* out, int seat) {
     const int mine = BombValue(*hand, 0, w);
     if (BestBombValue(first, w) > mine || BestBombValue(second, w) > mine) return CT_Invalid;
 
+    // The whole hand (four with two singles, or with two pairs) wins at once
+    // when an opponent is about to go out; otherwise the lowest single or
+    // pair beside the bomb goes first.
+    using Take = int (PlayingCards::*)(int*, CCard*, int);
+    Take lowest = nullptr;
+    bool wholeHand = false;
+    if (hand->m_nCardsCount == 6) {
+        lowest = &PlayingCards::Get_One_Cards;
+        wholeHand = first->m_nCardsCount <= 1 || second->m_nCardsCount <= 1;
+    } else if (hand->m_nCardsCount == 8 && hand->tts_Two_num == 2) {
+        lowest = &PlayingCards::Get_Double_Cards_for_value;
+        wholeHand = first->m_nCardsCount == 2 || second->m_nCardsCount == 2;
+    } else {
+        return CT_Invalid;
+    }
+    if (wholeHand) return Playable(*this, *hand, hand->Get_Current_All_Cards(count, out, 0), count, out);
     int bombCount = 0;
     CCard bomb[MAX_PLAY_CARDS];
-    if (hand->m_nCardsCount == 6) {
-        // Four with two singles wins at once when an opponent is about to go out.
-        if (first->m_nCardsCount <= 1 || second->m_nCardsCount <= 1) {
-            return Playable(*this, *hand, hand->Get_Current_All_Cards(count, out, 0), count, out);
-        }
-        TrialGuard trial(*hand);
-        if (hand->Get_Bomb_Cards(&bombCount, bomb, 0) != CT_Bomb || !trial.Take(bombCount, bomb)) return CT_Invalid;
-        const int type = hand->Get_One_Cards(count, out, hand->m_Cards[0].value);
-        trial.Restore();
-        return Playable(*this, *hand, type, count, out);
-    }
-    if (hand->m_nCardsCount == 8 && hand->tts_Two_num == 2) {
-        if (first->m_nCardsCount == 2 || second->m_nCardsCount == 2) {
-            return Playable(*this, *hand, hand->Get_Current_All_Cards(count, out, 0), count, out);
-        }
-        TrialGuard trial(*hand);
-        if (hand->Get_Bomb_Cards(&bombCount, bomb, 0) != CT_Bomb || !trial.Take(bombCount, bomb)) return CT_Invalid;
-        const int type = hand->Get_Double_Cards_for_value(count, out, hand->m_Cards[0].value);
-        trial.Restore();
-        return Playable(*this, *hand, type, count, out);
-    }
-    return CT_Invalid;
+    TrialGuard trial(*hand);
+    if (hand->Get_Bomb_Cards(&bombCount, bomb, 0) != CT_Bomb || !trial.Take(bombCount, bomb)) return CT_Invalid;
+    const int type = (hand->*lowest)(count, out, hand->m_Cards[0].value);
+    trial.Restore();
+    return Playable(*this, *hand, type, count, out);
 }
 
 // ---- Two plays left, nobody can bomb --------------------------------------------
