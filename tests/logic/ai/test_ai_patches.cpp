@@ -42,7 +42,7 @@ struct Case {
     int scripted = -1;    // the scripted computer's seat
 };
 
-void RunCases(AiPatchTest& t, Patch patch, const std::vector<Case>& cases, Table& table) {
+void RunCases(Patch patch, const std::vector<Case>& cases, Table& table) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         table.Deal(c.left, c.center, c.right, c.lord, c.wild);
@@ -59,13 +59,12 @@ void RunCases(AiPatchTest& t, Patch patch, const std::vector<Case>& cases, Table
         EXPECT_EQ(Values(count, out), Values(c.play));
         EXPECT_TRUE(table.Takes(c.seat, r, count, out));
     }
-    (void)t;
 }
 
 // ---- Only bombs left, the rocket to finish -------------------------------------
 
 TEST_F(AiPatchTest, OnlyBombsLeft) {
-    RunCases(*this, &CGame::AI_Patch3, {
+    RunCases(&CGame::AI_Patch3, {
         {"leading, the first bomb", "3 4", "5 6", "9 9 9 9 3 3 3 3", 2, "", 2, CT_Bomb, "3 3 3 3"},
         {"following a bomb, the first bomb above it", "6 6 6 6", "5", "9 9 9 9 3 3 3 3", 2, "5 5 5 5", 2,
          CT_Bomb, "9 9 9 9"},
@@ -80,7 +79,7 @@ TEST_F(AiPatchTest, OnlyBombsLeft) {
 }
 
 TEST_F(AiPatchTest, TheRocketToFinish) {
-    RunCases(*this, &CGame::AI_Patch1, {
+    RunCases(&CGame::AI_Patch1, {
         {"only the rocket, leading", "Q", "J", "M N", 2, "", 2, CT_KingBomb, "N M"},
         {"the rocket and a straight", "Q", "J", "M N 5 6 7 8 9", 2, "", 2, CT_KingBomb, "N M"},
         {"the rocket and a pair, following a single", "Q", "J", "M N 5 5", 2, "K", 2, CT_KingBomb, "N M"},
@@ -92,7 +91,7 @@ TEST_F(AiPatchTest, TheRocketToFinish) {
 // ---- Bombs plus one play ---------------------------------------------------------
 
 TEST_F(AiPatchTest, BombsPlusOnePlay) {
-    RunCases(*this, &CGame::AI_Patch2, {
+    RunCases(&CGame::AI_Patch2, {
         {"leading, the straight first, the bomb kept", "Q K", "J 10", "3 4 5 6 7 9 9 9 9", 2, "", 2, CT_SingleS,
          "3 4 5 6 7"},
         {"following a pair, a bomb nobody can top", "Q K", "J 10", "3 4 5 6 7 9 9 9 9", 2, "8 8", 2, CT_Bomb,
@@ -115,7 +114,7 @@ TEST_F(AiPatchTest, BombsPlusOnePlay) {
 // ---- The landlord's last two singles ---------------------------------------------
 
 TEST_F(AiPatchTest, TheLandlordsLastTwoSingles) {
-    RunCases(*this, &CGame::AI_Patch4, {
+    RunCases(&CGame::AI_Patch4, {
         {"a farmer on his last card: the high card", "3", "A 2 4", "9 K", 2, "", 2, CT_Single, "K"},
         {"nobody beats the king and nobody can bomb: the high card", "3 4 5", "6 7 8", "9 K", 2, "", 2, CT_Single,
          "K"},
@@ -140,7 +139,7 @@ TEST_F(AiPatchTest, TheUnusedPatchNeverApplies) {
 // ---- Bombs that carry the rest home ------------------------------------------------
 
 TEST_F(AiPatchTest, BombsThatCarryTheRestHome) {
-    RunCases(*this, &CGame::AI_Patch6, {
+    RunCases(&CGame::AI_Patch6, {
         {"two bombs for two plays", "5 5 5 5 9 9 9 9 8 8 K", "Q J", "3 4 6", 2, "6", 0, CT_Bomb, "5 5 5 5"},
         {"following a bomb, the first bomb above it", "5 5 5 5 9 9 9 9 8 8 K", "Q J", "3 4 6", 2, "7 7 7 7", 0,
          CT_Bomb, "9 9 9 9"},
@@ -156,7 +155,7 @@ TEST_F(AiPatchTest, BombsThatCarryTheRestHome) {
 // ---- Lead with a safe bomb ------------------------------------------------------------
 
 TEST_F(AiPatchTest, LeadWithASafeBomb) {
-    RunCases(*this, &CGame::AI_Patch7, {
+    RunCases(&CGame::AI_Patch7, {
         {"no bomb, the whole hand is one play", "Q J", "4 6", "3 3 3 8 8", 2, "", 2, CT_Three2, "3 3 3 8 8"},
         {"no bomb, two plays", "Q J", "4 6", "3 5", 2, "", 2, CT_Invalid, ""},
         {"a safe bomb and two cards: the lowest single", "Q J", "4 6", "7 7 7 7 3 9", 2, "", 2, CT_Single, "3"},
@@ -176,7 +175,7 @@ TEST_F(AiPatchTest, LeadWithASafeBomb) {
 // ---- Two plays left, nobody can bomb ---------------------------------------------------
 
 TEST_F(AiPatchTest, TwoPlaysLeftNobodyCanBomb) {
-    RunCases(*this, &CGame::AI_Patch8, {
+    RunCases(&CGame::AI_Patch8, {
         {"a pair of 2s nobody beats, then the straight", "Q J", "4 6", "2 2 3 4 5 6 7", 2, "", 2, CT_Double, "2 2"},
         {"a triple of 2s with a single", "Q J", "4 6", "2 2 2 9 3 4 5 6 7", 2, "", 2, CT_Three1, "2 2 2 9"},
         {"the top card nobody beats", "Q J", "4 6", "3 4 5 6 7 M", 2, "", 2, CT_Single, "M"},
@@ -191,7 +190,7 @@ TEST_F(AiPatchTest, TwoPlaysLeftNobodyCanBomb) {
 // ---- The rocket and two more; the scripted computer's two 2s ----------------------------
 
 TEST_F(AiPatchTest, TheRocketAndTwoMore) {
-    RunCases(*this, &CGame::AI_Patch9, {
+    RunCases(&CGame::AI_Patch9, {
         {"the lowest card first", "Q J", "4 6", "3 8 M N", 2, "", 2, CT_Single, "3"},
         {"following", "Q J", "4 6", "3 8 M N", 2, "5", 2, CT_Invalid, ""},
         {"five cards", "Q J", "4 6", "3 8 9 M N", 2, "", 2, CT_Invalid, ""},
@@ -199,7 +198,7 @@ TEST_F(AiPatchTest, TheRocketAndTwoMore) {
 }
 
 TEST_F(AiPatchTest, TheScriptedComputersTwoTwos) {
-    RunCases(*this, &CGame::AI_Patch11, {
+    RunCases(&CGame::AI_Patch11, {
         {"a farmer, the landlord without a joker", "2 2", "3 4", "5 6 7", 2, "K", 0, CT_Single, "2", 0, 0},
         {"the table is an ace", "2 2", "3 4", "5 6 7", 2, "A", 0, CT_Single, "2", 0, 0},
         {"the landlord holds a joker", "2 2", "3 4", "5 6 M", 2, "K", 0, CT_Invalid, "", 0, 0},
