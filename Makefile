@@ -6,7 +6,7 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test test-asan test-tsan run bench clean
+.PHONY: all deps configure build test test-asan test-tsan test-fuzz fuzz fuzz-build soak run bench clean
 
 all: build
 
@@ -21,7 +21,7 @@ build: configure
 
 # Every suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # threaded suites under ThreadSanitizer.
-test: test-asan test-tsan
+test: test-asan test-tsan test-fuzz
 
 test-asan: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,6 +32,22 @@ test-tsan: deps
 	@if [ -n "$$(cd $(TSAN_BUILD) && ctest -N | grep -E 'Total Tests: [1-9]')" ]; then \
 	  cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS); \
 	else echo "no threaded suites yet"; fi
+
+# The fuzz targets of fuzz/ (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer), each run FUZZ_TIME seconds from its seed
+# corpus, JOBS at a time; `make test` runs them 15 s each.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME  ?= 60
+
+fuzz-build: deps
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(JOBS)
+
+test-fuzz:
+	@$(MAKE) --no-print-directory fuzz FUZZ_TIME=15
 
 # Until the screens exist: a few whole rounds played through the game logic
 # by the self-play driver, one line a round and a summary (RUN_ARGS to change
@@ -49,7 +65,7 @@ bench: deps
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD) build-bench
+	rm -rf $(BUILD) $(TSAN_BUILD) build-bench $(FUZZ_BUILD) build-soak
 
 # The game's pictures, sounds, fonts and texts, generated into $(BUILD)/resources
 # (also part of the normal build); prints where the contact sheet of all the
