@@ -49,6 +49,20 @@ fuzz: fuzz-build
 test-fuzz:
 	@$(MAKE) --no-print-directory fuzz FUZZ_TIME=15
 
+# The long soaks in a sanitizer build of their own: ddz-selfplay --no-save
+# over SOAK_ROUNDS rounds in every room mode and SOAK_LEVEL_ROUNDS of every
+# endgame level, ddz-chaos over SOAK_CALLS calls, ddz-kill SOAK_KILLS times.
+SOAK_BUILD        ?= build-soak
+SOAK_ROUNDS       ?= 1000000
+SOAK_LEVEL_ROUNDS ?= 10000
+SOAK_CALLS        ?= 10000000
+SOAK_KILLS        ?= 1000
+
+soak: deps
+	@cmake -S . -B $(SOAK_BUILD) -DDDZ_SANITIZE=ON -DDDZ_TESTS=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target ddz-selfplay ddz-chaos ddz-kill
+	@fuzz/soak.sh $(SOAK_BUILD) $(SOAK_ROUNDS) $(SOAK_LEVEL_ROUNDS) $(SOAK_CALLS) $(SOAK_KILLS) $(JOBS)
+
 # Until the screens exist: a few whole rounds played through the game logic
 # by the self-play driver, one line a round and a summary (RUN_ARGS to change
 # them, e.g. RUN_ARGS="--rounds 50 --mode 8001 --clock 1710072000").

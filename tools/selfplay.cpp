@@ -485,6 +485,7 @@ bool RoundChecker::Play() {
             Violation("NewGame refused");
             return true;
         }
+        if (!options_.saveOnEnd) g_ddzsaveonend = 0;
         wild_ = ddzProject::GetLaiziCardsValue();
         if (wild_ != 0 && (wild_ < CV_Min || wild_ > CV_A)) Violation("wild value %d", wild_);
         if (!CheckDeal()) return true;

@@ -16,6 +16,7 @@ struct SelfPlayOptions {
     bool pinClock = false;        // pin the clock at `clock` (rounds replay exactly)
     int64_t clock = 0;
     bool quiet = false;           // no line per round
+    bool saveOnEnd = true;        // false: rounds end without saving the record (soaks)
     std::FILE* out = stdout;      // round lines and the summary line
     std::FILE* err = stderr;      // one line per broken invariant (the first few)
 };
