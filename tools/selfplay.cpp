@@ -337,7 +337,11 @@ bool RoundChecker::Move() {
         tableValue_ = value;
         lastValue_[seat] = value;
         ++plays_[seat];
-        if (r == CT_Bomb || r == CT_KingBomb) ++bombs_;
+        // The stake doubles for the rocket and for four cards of one value; a
+        // bomb completed by wild cards does not count (the hand's bomb count).
+        bool sameValue = count == 4;
+        for (int i = 1; i < count && sameValue; ++i) sameValue = cards[i].value == cards[0].value;
+        if (r == CT_KingBomb || (r == CT_Bomb && sameValue)) ++bombs_;
     }
 
     ++steps_;
