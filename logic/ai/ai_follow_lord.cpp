@@ -187,7 +187,7 @@ int CGame::AutoGetNormalCards_Gen_lord_Patch(int seat) {
     // when one of its bombs is stronger.
     auto outbombed = [&](const PlayingCards& farmer) {
         const int theirs = ai_follow::BombValue(farmer, 0, wild);
-        return ai_follow::BestBombValue(lord, wild) > theirs;
+        return ai::StrongestBombValue(&lord, wild) > theirs;
     };
     const PlayingCards& pre = *roles.pre;
     if (pre.m_PlayNum == 2 && pre.tts_Bomb_num == 1 && lord.tts_Bomb_num >= 1 &&

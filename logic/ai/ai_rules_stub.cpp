@@ -17,15 +17,6 @@ int CGame::AI_Patch10(int*, CCard*, int) { return CT_Invalid; }
 int CGame::AI_Patch11(int*, CCard*, int) { return CT_Invalid; }
 int CGame::AI_Patch_TSCard(int*, CCard*, int) { return CT_Invalid; }
 
-int CGame::AutoGetNormalCards_Gen_next(int, int, int*, CCard*) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_pre(int, int, int*, CCard*) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_next_onecard(int, int, int*, CCard*) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_pre_onecard(int, int, int*, CCard*) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_preand_next_showhandle(int, int, int*, CCard*, int) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_preand_next_patch(int, int, int*, CCard*) { return CT_Invalid; }
-int CGame::AutoGetNormalCards_Gen_next_follow_partner(int, int, int*, CCard*) { return -1; }
-int CGame::AutoGetNormalCards_Gen_pre_follow_partner(int, int, int*, CCard*) { return -1; }
-
 int CGame::CardsPrompt_normal_next(int*, CCard*, int) { return CT_Invalid; }
 int CGame::CardsPrompt_normal_next_onecard(int*, CCard*, int) { return CT_Invalid; }
 int CGame::CardsPrompt_normal_pre(int*, CCard*, int) { return CT_Invalid; }
