@@ -33,11 +33,13 @@ struct FarmerCase {
     const char* played;            // "" a pass
     const char* partnerLast = "";  // the partner's earlier play in this trick, when not on the table
     int marked = 0;                // the seat's m_PartnerShowHand before
+    int wild = 0;                  // the round's wild value
 };
 
 template <std::size_t N>
 void Check(Table& table, Rule rule, const FarmerCase (&cases)[N]) {
     for (const FarmerCase& c : cases) {
+        table.m_current_laiziValue = c.wild;
         LayOut(table, c.p);
         PlayingCards* partner = table.GetUserClassForFlags(c.seat == kNext ? kPre : kNext);
         const std::vector<CCard> last = card_text::Cards(c.partnerLast);
@@ -79,6 +81,12 @@ TEST_F(FarmerFollowTest, PartnershipChecksAndThePartnersLastCard) {
         {{"a pair straight found by the search: it passes", "6 6 7 7 8 8 3 J K", "4 4", "10 Q A 2 2",
           "3 3 4 4 5 5", 2},
          kNext, ""},
+        // Aces wild: the plan beats the 5 first with the Q, which the
+        // landlord's wild ace beats, and so leads its safe triple. That is no
+        // answer to a single: it is not played (the session would turn it
+        // into a pass and count a refused move).
+        {{"the show hand's plan leads a triple on a single: not played", "Q 3 3 3", "4 4 7 7", "A 9 8", "5", 2},
+         kNext, "", "", 0, 14},
         {{"not marked: its single", "3 9 K", "4 4 6 6", "6 8 10 J A", "5", 2}, kNext, "9"},
         {{"marked by the partner: it passes", "3 9 K", "4 4 6 6", "6 8 10 J A", "5", 2}, kNext, "", "", 1},
         {{"pre: the partner one play from out, the landlord cannot beat it: pass", "J J", "9 9 10 10 3 4",
