@@ -121,7 +121,7 @@ int FinishingPlan::NextPlay(int* count, CCard* cards) const {
     t = ai::FirstTake(h, kMiddle, count, cards);
     if (t != CT_Invalid) return t;
 
-    const int singles = h->tts_One_num < PlayingCards::kMaxSingles ? h->tts_One_num : PlayingCards::kMaxSingles;
+    const int singles = ai::Bounded(h->tts_One_num, PlayingCards::kMaxSingles);
     for (int i = 0; i < singles; ++i) {
         t = h->Get_One_Cards(count, cards, h->tts_One[i]);
         if (t != CT_Invalid) return t;

@@ -1,28 +1,7 @@
-// The computer players' role rules that are not built yet. Each answers -1,
-// "does not apply", so the dispatch goes on: a computer leads its lowest card
-// and passes when following, and every round still ends. Each body is replaced
-// when its rule is built.
+// The computer players' hooks that are not built yet: the endgame levels'
+// own rules and preset deals. Every round outside the levels is played by the
+// built rules.
 #include "table/game.h"
-
-int CGame::AI_Patch1(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch2(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch3(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch4(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch5(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch6(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch7(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch8(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch9(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch10(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch11(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch_TSCard(int*, CCard*, int) { return CT_Invalid; }
-
-int CGame::CardsPrompt_normal_next(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_normal_next_onecard(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_normal_pre(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_normal_pre_onecard(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_loard(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_loard_onecard(int*, CCard*, int) { return CT_Invalid; }
 
 // The endgame levels' own rules come with the levels; until then a computer
 // in a level plays the special cases and then its normal lead or follow.

@@ -35,7 +35,7 @@ bool HoldsPlayAbove(const PlayingCards* hand, int type, int need, int value, int
 
 int StrongestBombValue(const PlayingCards* hand, int wild) {
     int best = 0;
-    const int bombs = hand->tts_Bomb_num < PlayingCards::kMaxBombs ? hand->tts_Bomb_num : PlayingCards::kMaxBombs;
+    const int bombs = Bounded(hand->tts_Bomb_num, PlayingCards::kMaxBombs);
     for (int i = 0; i < bombs; ++i) {
         const int v = CGame_Base::CarculateBombCardsValue(hand->tts_Bomb[i][0], hand->tts_Bomb[i][1], wild);
         if (v > best) best = v;

@@ -10,6 +10,19 @@
 
 namespace ai {
 
+// Family codes of the lowest card (CGame::CardsPrompt_type); the role rules'
+// lead lists start at them.
+constexpr int kFamilySingles = 1;
+constexpr int kFamilyPairs = 2;
+constexpr int kFamilyTriples = 3;
+constexpr int kFamilyStraights = 5;
+constexpr int kFamilyPairStraights = 6;
+constexpr int kFamilyBombsOnly = 10;
+constexpr int kFamilyPlanes = 13;
+
+// A table count, never below 0 nor past the table's capacity.
+inline int Bounded(int count, int capacity) { return count < 0 ? 0 : (count < capacity ? count : capacity); }
+
 // Seats round the landlord L: the next farmer plays right after him, the pre
 // farmer right before him.
 inline int NextFarmer(int lord) { return (lord + 1) % 3; }

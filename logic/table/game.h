@@ -131,8 +131,14 @@ public:
     int ExChangeCard(int value, int count, CCard* list, int flag);
     // Gives the bottom cards to m_nCurrentLord (a hand that already holds them
     // is left alone), analyses the three hands, and switches the scripted
-    // computer that became landlord to its landlord plan.
+    // computer that became landlord to its landlord plan. Without a dealt
+    // round (HasDeal) and three real bottom cards nothing is handed out: the
+    // tables are only rebuilt.
     void DealingLord();
+    // Whether the round has been dealt: every hand holds cards. False before
+    // the first deal, after a deal that gave nothing (an endgame id without a
+    // preset) and once a hand has gone out.
+    bool HasDeal() const;
 
 
     // ---- Deal texts ----------------------------------------------------------
@@ -282,9 +288,8 @@ public:
     // count/cards is set aside: 10 with the bomb in count/cards, else -1.
     int CheckCardsInBomb(int* count, CCard* cards, int seat, int value);
 
-    // The rules below are asked by the dispatch above. Until each is built it
-    // answers -1 ("does not apply"), so a computer leads its lowest card and
-    // passes when following.
+    // The rules below are asked by the dispatch above; each answers -1 when
+    // it does not apply, and the dispatch goes on.
 
     // Special cases, in the order AI_Patch asks them (AI_Patch10 is the
     // landlord's hold, asked by the normal move; AI_Patch5 by nobody).
