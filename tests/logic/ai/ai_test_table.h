@@ -141,4 +141,23 @@ private:
     Bytes bytes_[3];
 };
 
+// The fixture of the lead suites: the clock pinned, a table with the landlord
+// at seat 2 (next farmer 0, pre farmer 1) and the answer buffers.
+class LeadTest : public ::testing::Test {
+protected:
+    void SetUp() override { PinClock(1767225600); }
+    void TearDown() override { UnpinClock(); }
+
+    // The values of the answered cards, as "3 3 4".
+    std::string Played() const {
+        std::string s;
+        for (int i = 0; i < count && i < MAX_PLAY_CARDS; ++i) s += (i > 0 ? " " : "") + std::to_string(out[i].value);
+        return s;
+    }
+
+    Table table;
+    int count = 0;
+    CCard out[MAX_PLAY_CARDS] = {};
+};
+
 }  // namespace ai_test

@@ -8,22 +8,13 @@
 namespace {
 
 using ai_test::HandBytes;
-using ai_test::Table;
 
 constexpr int kNext = 0;  // with the landlord at seat 2
 constexpr int kPre = 1;
 constexpr int kLord = 2;
 
-class FarmerLeadTest : public ::testing::Test {
+class FarmerLeadTest : public ai_test::LeadTest {
 protected:
-    void SetUp() override { PinClock(1767225600); }
-    void TearDown() override { UnpinClock(); }
-
-    std::string Played() const {
-        std::string s;
-        for (int i = 0; i < count; ++i) s += (i > 0 ? " " : "") + std::to_string(out[i].value);
-        return s;
-    }
     // The seat's free lead through the whole move, checked to change no card.
     int Lead(int seat) {
         table.FreeTable();
@@ -33,10 +24,6 @@ protected:
         EXPECT_EQ(HandBytes::Changed(before, table, true), "");
         return r;
     }
-
-    Table table;
-    int count = 0;
-    CCard out[MAX_PLAY_CARDS] = {};
 };
 
 TEST_F(FarmerLeadTest, LeadsByTheHands) {

@@ -8,23 +8,8 @@
 namespace {
 
 using ai_test::HandBytes;
-using ai_test::Table;
 
-class LordLeadTest : public ::testing::Test {
-protected:
-    void SetUp() override { PinClock(1767225600); }
-    void TearDown() override { UnpinClock(); }
-
-    std::string Played() const {
-        std::string s;
-        for (int i = 0; i < count; ++i) s += (i > 0 ? " " : "") + std::to_string(out[i].value);
-        return s;
-    }
-
-    Table table;  // landlord seat 2: next farmer 0, pre farmer 1
-    int count = 0;
-    CCard out[MAX_PLAY_CARDS] = {};
-};
+class LordLeadTest : public ai_test::LeadTest {};
 
 TEST_F(LordLeadTest, LeadsByTheHands) {
     const struct {

@@ -12,13 +12,9 @@
 namespace {
 
 using ai_test::HandBytes;
-using ai_test::Table;
 
-class ScriptedPlanTest : public ::testing::Test {
+class ScriptedPlanTest : public ai_test::LeadTest {
 protected:
-    void SetUp() override { PinClock(1767225600); }
-    void TearDown() override { UnpinClock(); }
-
     // The scripted computer at seat 0, a farmer (the landlord is seat 2).
     void Script(const char* hand, const char* planText, const char* lord = "3 4 6 7 8 9 10 J Q K A 2 2 s B") {
         std::strncpy(plan, planText, sizeof(plan) - 1);
@@ -26,16 +22,8 @@ protected:
         table.m_TSWhoLord = 0;
         table.m_pTSOutCard = plan;
     }
-    std::string Played() const {
-        std::string s;
-        for (int i = 0; i < count; ++i) s += (i > 0 ? " " : "") + std::to_string(out[i].value);
-        return s;
-    }
 
-    Table table;
     char plan[128] = {};
-    int count = 0;
-    CCard out[MAX_PLAY_CARDS] = {};
 };
 
 TEST_F(ScriptedPlanTest, FollowingTheMoveOfTheTablesTypeAndSizeAboveIt) {
