@@ -120,8 +120,6 @@ public:
     int FlushCardsTable();
     // Puts the hand in the card order with m_laiziValue.
     void SortCards2();
-    // The decomposition into combination tables (run by FlushCardsTable).
-    void CarculatemyCards();
     // Bomb table ascending by strength when wild cards are involved; -1 when
     // there was nothing to sort, 0 when sorted.
     int SortLaiziBomb();
@@ -236,6 +234,10 @@ public:
     int getCardValueIndex(int value);
 
 private:
+    // The decomposition into combination tables. It indexes the count tables
+    // by card value, so only FlushCardsTable runs it, after refusing any hand
+    // with a value outside the cards.
+    void CarculatemyCards();
     // The wild value as the rules read it: m_laiziValue when it is 3..14, else 0.
     int Wild() const;
     void StoreCards(int n, const CCard* cards);

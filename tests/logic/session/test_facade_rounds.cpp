@@ -268,17 +268,17 @@ TEST_F(FacadeTest, LeavingAfterTheLastCardChangesNothing) {
     EXPECT_EQ(UserCoins(), coins);
 }
 
-TEST_F(FacadeTest, BeforeTheFirstDealNothingEndsAndLeavingReadsDefinedValues) {
+TEST_F(FacadeTest, BeforeTheFirstDealNothingEndsAndLeavingIsRefused) {
     EXPECT_EQ(ddzProject::CheckCurrentPlayEnd(), -1);
     EXPECT_EQ(g_ddzsaveonend, 0);
-    EXPECT_EQ(ddzProject::CurrentPlayAbort(), 0);
+    EXPECT_EQ(ddzProject::CurrentPlayAbort(), -1);
     const Manager_Account a = Account();
-    // Left before any landlord: three times the base stake of the start mode.
-    EXPECT_EQ(a.m_MultipleCount, 3);
+    // No round was dealt: nothing charged, the account as a new round has it.
+    EXPECT_EQ(a.m_MultipleCount, 1);
     EXPECT_EQ(a.m_BombMultiCount, 1);
     EXPECT_EQ(a.m_springCount, 1);
-    EXPECT_EQ(a.m_CenterScoreCount, -3 * a.m_BottomBaseScore);
-    EXPECT_EQ(UserCoins(), ft::kDefaultCoins + a.m_CenterScoreCount);
+    EXPECT_EQ(a.m_CenterScoreCount, 0);
+    EXPECT_EQ(UserCoins(), ft::kDefaultCoins);
 }
 
 TEST_F(FacadeTest, TheEndOfARoundIsSavedOncePerRound) {
