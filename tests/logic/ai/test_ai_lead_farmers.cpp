@@ -15,12 +15,13 @@ constexpr int kLord = 2;
 
 class FarmerLeadTest : public ai_test::LeadTest {
 protected:
-    // The seat's free lead through the whole move, checked to change no card.
+    // The seat's lead by the lead dispatch (the special cases before it are
+    // not asked), checked to change no card.
     int Lead(int seat) {
         table.FreeTable();
         const HandBytes before(table);
         count = 0;
-        const int r = table.AutoGetCards(seat, -1, &count, out);
+        const int r = table.CardsPrompt(&count, out, seat);
         EXPECT_EQ(HandBytes::Changed(before, table, true), "");
         return r;
     }

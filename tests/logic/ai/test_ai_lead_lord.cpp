@@ -48,7 +48,7 @@ TEST_F(LordLeadTest, LeadsByTheHands) {
         table.FreeTable();
         const HandBytes before(table);
         count = 0;
-        const int r = table.AutoGetCards(2, -1, &count, out);
+        const int r = table.CardsPrompt(&count, out, 2);
         EXPECT_EQ(r, c.type) << c.why;
         EXPECT_EQ(Played(), c.played) << c.why;
         EXPECT_EQ(HandBytes::Changed(before, table, false), "") << c.why;

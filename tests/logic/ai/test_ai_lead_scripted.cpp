@@ -70,7 +70,7 @@ TEST_F(ScriptedPlanTest, LeadingTheFirstMoveThatIsNoBombThenTheBombsThenTheRules
     for (const char* e : expected) {
         table.FreeTable();
         const HandBytes before(table);
-        ASSERT_NE(table.AutoGetCards(0, -1, &count, out), CT_Invalid) << e;
+        ASSERT_NE(table.AI_Patch_TSCard(&count, out, 0), CT_Invalid) << e;
         EXPECT_EQ(Played(), e);
         EXPECT_EQ(HandBytes::Changed(before, table, false), "") << e;
         ASSERT_EQ(table.pLeftCards->play(count, out), 0);
