@@ -55,59 +55,6 @@ inline std::string Values(int answer, int count, const CCard* out) {
     return s;
 }
 
-// The three hands as a decision found them, compared byte for byte with the
-// hands after it. Table entries beyond their counts are left out (a rebuild
-// leaves them as a trial with fewer cards wrote them; no rule reads them), as
-// are the tentative list's cards and slots (a trial's scratch) and, when a
-// rule may write them, the farmers' notes.
-class Hands {
-public:
-    explicit Hands(Table& t) {
-        for (int s = 0; s < 3; ++s) bytes_[s] = Normal(*t.GetUserClassForFlags(s), false);
-        for (int s = 0; s < 3; ++s) withNotes_[s] = Normal(*t.GetUserClassForFlags(s), true);
-    }
-    // The seats whose hands changed, as a text ("" none).
-    std::string Changed(Table& t, bool notesMayChange) const {
-        std::string out;
-        for (int s = 0; s < 3; ++s) {
-            const auto& was = notesMayChange ? withNotes_[s] : bytes_[s];
-            if (Normal(*t.GetUserClassForFlags(s), notesMayChange) != was) out += std::to_string(s) + " ";
-        }
-        return out;
-    }
-
-private:
-    using Bytes = std::vector<unsigned char>;
-    static Bytes Normal(const PlayingCards& hand, bool dropNotes) {
-        PlayingCards h = hand;
-        auto clear = [](signed char* entries, int used, int capacity, int width) {
-            for (int i = used < 0 ? 0 : used; i < capacity; ++i) {
-                for (int k = 0; k < width; ++k) entries[i * width + k] = 0;
-            }
-        };
-        clear(&h.tts_Bomb[0][0], h.tts_Bomb_num, PlayingCards::kMaxBombs, 2);
-        clear(&h.tts_Three[0][0], h.tts_Three_num, PlayingCards::kMaxThrees, 2);
-        clear(&h.tts_ThreeShun[0][0], h.tts_ThreeShun_num, PlayingCards::kMaxPlanes, 2);
-        clear(&h.tts_Two[0][0], h.tts_Two_num, PlayingCards::kMaxPairs, 2);
-        clear(h.tts_One, h.tts_One_num, PlayingCards::kMaxSingles, 1);
-        clear(h.tts_Exchange, h.tts_Exchange_num, PlayingCards::kMaxExchange, 1);
-        for (int i = 0; i < MAX_PLAY_CARDS; ++i) {
-            h.m_WillCards[i].color = 0;
-            h.m_WillCards[i].value = 0;
-        }
-        if (dropNotes) {
-            h.m_PartnerShowHand = 0;
-            h.m_MemoType = 0;
-            h.m_MemoCount = 0;
-            h.m_MemoValue = 0;
-        }
-        const auto* p = reinterpret_cast<const unsigned char*>(&h);
-        // The slots of the tentative cards are the hand's last bytes.
-        return Bytes(p, p + sizeof(PlayingCards) - MAX_PLAY_CARDS);
-    }
-    Bytes bytes_[3], withNotes_[3];
-};
-
 // The values answered by `rule` for `seat` on the table laid out.
 inline std::string Answer(Table& t, Rule rule, int seat) {
     int count = 0;

@@ -12,6 +12,7 @@
 namespace {
 
 using ai_test::Answer;
+using ai_test::HandBytes;
 using ai_test::LayOut;
 using ai_test::Position;
 using ai_test::Rule;
@@ -54,9 +55,9 @@ void Check(Table& table, Rule rule, const FarmerCase (&cases)[N]) {
             partner->m_LastPlayValue = CGame_Base::CarculateCardsValue(type, static_cast<int>(copy.size()), copy.data(), 0);
         }
         table.GetUserClassForFlags(c.seat)->m_PartnerShowHand = static_cast<signed char>(c.marked);
-        const ai_test::Hands before(table);
+        const HandBytes before(table);
         EXPECT_EQ(Answer(table, rule, c.seat), c.played) << c.p.why;
-        EXPECT_EQ(before.Changed(table, true), "") << c.p.why;
+        EXPECT_EQ(HandBytes::Changed(before, table, true), "") << c.p.why;
     }
 }
 
@@ -193,11 +194,11 @@ TEST_F(FarmerFollowTest, EveryFollowAnswersAPlayThatBeatsTheTableAndKeepsTheHand
         table.GetUserClassForFlags(seat)->m_PartnerShowHand = static_cast<signed char>(rng() % 4 == 0);
 
         ++positions;
-        const ai_test::Hands before(table);
+        const HandBytes before(table);
         int count = 0;
         CCard out[MAX_PLAY_CARDS] = {};
         const int r = table.AutoGetCards(seat, table.m_currentPlayCardsType, &count, out);
-        ASSERT_EQ(before.Changed(table, true), "") << "round " << round;
+        ASSERT_EQ(HandBytes::Changed(before, table, true), "") << "round " << round;
         if (r == CT_Invalid) continue;
         ++answered;
         ASSERT_TRUE(table.GetUserClassForFlags(seat)->Holds(count, out)) << "round " << round;

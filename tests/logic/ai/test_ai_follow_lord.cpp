@@ -7,6 +7,7 @@
 namespace {
 
 using ai_test::Answer;
+using ai_test::HandBytes;
 using ai_test::LayOut;
 using ai_test::Position;
 using ai_test::Table;
@@ -28,9 +29,9 @@ void Check(Table& table, const LordCase (&cases)[N], int wild = 0) {
     for (const LordCase& c : cases) {
         table.m_current_laiziValue = wild;
         LayOut(table, c.p);
-        const ai_test::Hands before(table);
+        const HandBytes before(table);
         EXPECT_EQ(Answer(table, &CGame::AutoGetNormalCards_Gen, 2), c.played) << c.p.why;
-        EXPECT_EQ(before.Changed(table, false), "") << c.p.why;
+        EXPECT_EQ(HandBytes::Changed(before, table, false), "") << c.p.why;
     }
 }
 
