@@ -50,6 +50,10 @@ bool FitsTable(CGame& g, int type, int count, const CCard* cards);
 // `type` when the play in count/out fits the table, else -1.
 int IfFits(CGame& g, int type, const int* count, const CCard* out);
 
+// Going out: the whole hand read with the forced type, when it is a play of
+// the table's type and card count that beats the table; else -1.
+int GoingOut(CGame& g, PlayingCards& h, int forced, int tableType, int* count, CCard* out);
+
 // The first bomb of the hand, in table order, stronger than `value`; the
 // hand's rocket. Each answers only a play that fits the table, else -1.
 int FirstBombAbove(CGame& g, PlayingCards& h, int value, int* count, CCard* out);

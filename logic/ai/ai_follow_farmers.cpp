@@ -238,8 +238,8 @@ int CGame::AutoGetNormalCards_Gen_pre_onecard(int seat, int tableType, int* coun
     const int T = m_currentPlayCardsValue;
     const int need = m_currentPlayCardsCount;
 
-    int r = hand.Get_Current_All_Cards(count, out, tableType);
-    if (r == tableType && *count == need && ai_follow::FitsTable(*this, r, *count, out)) return r;
+    int r = ai_follow::GoingOut(*this, hand, tableType, tableType, count, out);
+    if (r != CT_Invalid) return r;
 
     // Bomb for the partner: when the partner could finish once it leads, take
     // the lead with a bomb and remember the play this seat could not beat with.
@@ -276,8 +276,8 @@ int CGame::AutoGetNormalCards_Gen_next_onecard(int seat, int tableType, int* cou
     const int T = m_currentPlayCardsValue;
     const int need = m_currentPlayCardsCount;
 
-    int r = hand.Get_Current_All_Cards(count, out, 15);
-    if (r == tableType && *count == need && ai_follow::FitsTable(*this, r, *count, out)) return r;
+    int r = ai_follow::GoingOut(*this, hand, 15, tableType, count, out);
+    if (r != CT_Invalid) return r;
 
     int scratchCount = 0;
     CCard scratch[MAX_PLAY_CARDS];

@@ -77,6 +77,12 @@ int IfFits(CGame& g, int type, const int* count, const CCard* out) {
     return FitsTable(g, type, *count, out) ? type : CT_Invalid;
 }
 
+int GoingOut(CGame& g, PlayingCards& h, int forced, int tableType, int* count, CCard* out) {
+    const int r = h.Get_Current_All_Cards(count, out, forced);
+    if (r != tableType || *count != g.m_currentPlayCardsCount) return CT_Invalid;
+    return IfFits(g, r, count, out);
+}
+
 int FirstBombAbove(CGame& g, PlayingCards& h, int value, int* count, CCard* out) {
     for (int i = 0; i < Entries(h.tts_Bomb_num, PlayingCards::kMaxBombs); ++i) {
         if (BombValue(h, i, Wild(g)) <= value) continue;

@@ -18,12 +18,8 @@ using ai_test::Position;
 using ai_test::Rule;
 using ai_test::Table;
 
-class FarmerFollowTest : public ::testing::Test {
-protected:
-    void SetUp() override { PinClock(1767225600); }
-    void TearDown() override { UnpinClock(); }
-    Table table;  // landlord seat 2: next farmer 0, pre farmer 1
-};
+// The landlord at seat 2: next farmer 0, pre farmer 1.
+using FarmerFollowTest = ai_test::LeadTest;
 
 constexpr int kNext = 0;
 constexpr int kPre = 1;
@@ -195,8 +191,6 @@ TEST_F(FarmerFollowTest, EveryFollowAnswersAPlayThatBeatsTheTableAndKeepsTheHand
 
         ++positions;
         const HandBytes before(table);
-        int count = 0;
-        CCard out[MAX_PLAY_CARDS] = {};
         const int r = table.AutoGetCards(seat, table.m_currentPlayCardsType, &count, out);
         ASSERT_EQ(HandBytes::Changed(before, table, true), "") << "round " << round;
         if (r == CT_Invalid) continue;

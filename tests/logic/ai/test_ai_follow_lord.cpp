@@ -12,12 +12,8 @@ using ai_test::LayOut;
 using ai_test::Position;
 using ai_test::Table;
 
-class LordFollowTest : public ::testing::Test {
-protected:
-    void SetUp() override { PinClock(1767225600); }
-    void TearDown() override { UnpinClock(); }
-    Table table;  // landlord seat 2
-};
+// The landlord at seat 2.
+using LordFollowTest = ai_test::LeadTest;
 
 struct LordCase {
     Position p;
