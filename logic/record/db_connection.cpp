@@ -221,7 +221,11 @@ void ForbidSaves() {
     s_savesPath.clear();
 }
 
-void NoteStartState(int state) { s_startState = state; }
+void ResetStartState() { s_startState = kRecordWhole; }
+
+void NoteStartState(int state) {
+    if (state > s_startState) s_startState = state;
+}
 
 void NoteFailedSave() {
     if (s_failedSaves < INT32_MAX) ++s_failedSaves;

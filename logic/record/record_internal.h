@@ -76,7 +76,9 @@ void AllowSavesHere();
 void ForbidSaves();
 
 // What this process's start found in the stored record (kRecordWhole,
-// kRecordRecovered or kRecordReset); set by the create and the load.
+// kRecordRecovered or kRecordReset): the create resets it to kRecordWhole,
+// then the create and the load only ever raise it.
+void ResetStartState();
 void NoteStartState(int state);
 // Counts a save that answered -1 (Manage_PlayUserInfo::FailedSaveCount).
 void NoteFailedSave();

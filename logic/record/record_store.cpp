@@ -154,7 +154,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
     // Until this create (or a later load) has shown what the file holds, the
     // record in memory may not replace anything stored.
     ForbidSaves();
-    NoteStartState(kRecordWhole);
+    ResetStartState();
     const std::string key = GuidText(m_UserGUID);
     if (key.empty()) return -1;
 
@@ -205,6 +205,13 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         bool older = false;
         bool keepOlder = false;
         bool ok = transaction.ok();
+        // Another process may have made the table while this one waited for
+        // the file: then there is nothing to create.
+        if (ok && !unusableTable &&
+            RunQuery(g_ddzmanager_db, kProbeColumns, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            if (keptAside) NoteStartState(kRecordReset);
+            return 0;
+        }
         if (ok && unusableTable) {
             // A table2001 without the record's columns is kept under a name of
             // its own, for inspection, and a new one made beside it.
@@ -254,7 +261,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         return -1;
     }
     AllowSavesHere();
-    NoteStartState(keptAside || unusableTable ? kRecordReset : kRecordWhole);
+    if (keptAside || unusableTable) NoteStartState(kRecordReset);
     return 1;
 }
 
@@ -319,7 +326,6 @@ int Manage_PlayUserInfo::private_Version2_0_0_MyFlushSqliteDataToThis() {
     }
     if (whole) {
         AllowSavesHere();
-        NoteStartState(kRecordWhole);
         return 0;
     }
     // Not one whole record: the stored row is copied aside as it is, then
