@@ -190,9 +190,9 @@ static bool LastErrorStartsWith(sqlite3* db, const char* prefix) {
 
 bool LastErrorIsMissingTable(sqlite3* db) { return LastErrorStartsWith(db, "no such table"); }
 
-bool LastErrorIsMissingTableOrColumn(sqlite3* db) {
-    return LastErrorStartsWith(db, "no such table") || LastErrorStartsWith(db, "no such column");
-}
+bool LastErrorIsMissingColumn(sqlite3* db) { return LastErrorStartsWith(db, "no such column"); }
+
+bool LastErrorIsMissingTableOrColumn(sqlite3* db) { return LastErrorIsMissingTable(db) || LastErrorIsMissingColumn(db); }
 
 bool IsPlainIdentifier(const char* name) {
     if (name == nullptr || name[0] == '\0' || (name[0] >= '0' && name[0] <= '9')) return false;

@@ -61,6 +61,7 @@ int RunQuery(sqlite3* db, const char* sql, const char* bind1, const char* bind2,
 // statement names does not exist, as opposed to busy, I/O or a file that is
 // not a database.
 bool LastErrorIsMissingTable(sqlite3* db);
+bool LastErrorIsMissingColumn(sqlite3* db);
 bool LastErrorIsMissingTableOrColumn(sqlite3* db);
 
 // A plain SQL identifier: letters, digits and underscores, not starting with a digit.

@@ -183,7 +183,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         // every save writes, else no save could ever land in it.
         if (RunQuery(g_ddzmanager_db, kProbeColumns, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) return 0;
         unusableTable = true;
-    } else if (LastErrorIsMissingTableOrColumn(g_ddzmanager_db) && !LastErrorIsMissingTable(g_ddzmanager_db)) {
+    } else if (LastErrorIsMissingColumn(g_ddzmanager_db)) {
         unusableTable = true;
     } else if (!LastErrorIsMissingTable(g_ddzmanager_db)) {
         // Busy, I/O or a file that is no database must not lead to defaults
@@ -225,8 +225,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
             // The older layout is there when its userinfo table is, with or
             // without its key column.
             int rc = RunQuery(g_ddzmanager_db, kOlderProbe, nullptr, nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK || (LastErrorIsMissingTableOrColumn(g_ddzmanager_db) &&
-                                    !LastErrorIsMissingTable(g_ddzmanager_db))) {
+            if (rc == SQLITE_OK || LastErrorIsMissingColumn(g_ddzmanager_db)) {
                 older = true;
             } else if (!LastErrorIsMissingTable(g_ddzmanager_db)) {
                 ok = false;

@@ -228,6 +228,31 @@ TEST_F(RecordStore, StoredTextsAreReadAsFarAsTheyGoAndKeptWhenNotWhole) {
     }
 }
 
+TEST_F(RecordStore, InitSaysWhatBecameOfTheStoredRecord) {
+    ASSERT_EQ(ddzProject::Init(dir_.c_str()), kRecordWhole);
+    ASSERT_EQ(ddzProject::manager_DataEntryTryGold(23), 0);
+    const std::string saved = StoredText();
+    struct Case {
+        const char* name;
+        std::string text;
+        int answer;
+    };
+    const Case cases[] = {
+        {"whole", saved, kRecordWhole},
+        {"a shorter text", saved.substr(0, 300), kRecordRecovered},
+        {"no hex", "?", kRecordReset},
+        {"empty", "", kRecordReset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutStoredText(db_, rt::kUserGuid, c.text.c_str());
+        EXPECT_EQ(ddzProject::Init(dir_.c_str()), c.answer);
+        EXPECT_EQ(ddzProject::manager_DataEntryTryGold(1), 0) << "saving works";
+        EXPECT_EQ(ddzProject::Init(dir_.c_str()), kRecordWhole) << "the next start finds a whole record";
+    }
+    ddzProject::UnInit();
+}
+
 TEST_F(RecordStore, KeptCopyHoldsTheStoredValueByteForByte) {
     Manage_PlayUserInfo record;
     FirstStart(record);
