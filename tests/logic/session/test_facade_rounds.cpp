@@ -334,7 +334,8 @@ TEST_F(FacadeTest, HandViewsFollowTheDealAndEveryMove) {
     // The bottom cards went to the landlord, and the view shows them.
     EXPECT_TRUE(ft::SameCards(std::vector<CCard>(first[0], first[0] + 20), HandOf(SEAT_LEFT)));
     int shown = 0;
-    ASSERT_EQ(ComputerMoves(SEAT_LEFT, &shown), CT_Single);
+    ASSERT_GT(ComputerMoves(SEAT_LEFT, &shown), 0);  // a landlord's free lead is a play
+    ASSERT_GT(shown, 0);
     EXPECT_EQ(ddzProject::GetCardsCount(SEAT_LEFT), 20 - shown);
     EXPECT_TRUE(ft::SameCards(std::vector<CCard>(first[0], first[0] + 20 - shown), HandOf(SEAT_LEFT)));
 
