@@ -1,4 +1,9 @@
 // The one-time migration of the older six-table layout into table2001.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <climits>
 
 #include "record_test_support.h"
@@ -187,6 +192,18 @@ TEST_F(Migration, PartialOlderLayouts) {
              EXPECT_EQ(+r.m_lastChangedate, 0);
              EXPECT_EQ(+r.m_AllPlayCount, 4);
          }},
+        {"older tables without their key columns: the other tables are still read",
+         "CREATE TABLE userinfo (arg3); INSERT INTO userinfo VALUES (" + Quote(E(12)) + ");"
+         "CREATE TABLE table1003 (arg1, arg2, arg3, arg4); INSERT INTO table1003 VALUES (" + Quote(E(1)) +
+             ", " + Quote(E(2)) + ", " + Quote(E(3)) + ", " + Quote(E(4)) + ");"
+             "CREATE TABLE table1001 (arg1); INSERT INTO table1001 VALUES (" + Quote(E(3)) + ");" +
+             "CREATE TABLE table1004 (guid, arg1);" + StateRow("table1004", 701, 2),
+         [](const Manage_PlayUserInfo& r) {
+             EXPECT_EQ(+r.m_Grade, 0);
+             EXPECT_EQ(+r.m_AllPlayCount, 0);
+             EXPECT_EQ(+r.m_CrackState[0], 1);
+             EXPECT_EQ(+r.m_RenWuState[0], 2);
+         }},
         {"cells that are not clean numbers",
          std::string(kOlderSchema) + "INSERT INTO userinfo (userguid, arg3, arg4, arg9) VALUES (" + user + ", " +
              Quote(rt::Hex(std::string("12abc"))) + ", " + Quote(rt::Hex(std::string("abc"))) + ", " +
@@ -207,27 +224,83 @@ TEST_F(Migration, PartialOlderLayouts) {
         c.check(record);
         EXPECT_EQ(Tables(), "table2001");
         EXPECT_EQ(StoredText(), rt::Hex(record));
+        Manage_PlayUserInfo next;
+        ASSERT_EQ(Start(next), 0) << "the second start finds table2001";
+        ASSERT_EQ(next.MyFlushSqliteDataToThis(), 0);
+        EXPECT_EQ(rt::Bytes(next), rt::Bytes(record));
     }
 }
 
-TEST_F(Migration, FailureLeavesTheOlderLayoutWhole) {
+TEST_F(Migration, AnOlderTableThatWillNotDropStaysAndTheMigrationStands) {
     // table1005 is a view here, so its DROP TABLE fails for a reason other
-    // than a missing table: nothing of the migration may remain.
+    // than a missing table: the record is still migrated and saved, the view
+    // stays, and saving works from then on.
     std::string sql = "CREATE TABLE userinfo (userguid, arg3); INSERT INTO userinfo VALUES (" +
                       Quote(rt::kUserGuid) + ", " + Quote(E(21)) + "); CREATE VIEW table1005 AS SELECT 1;";
     rt::RunSql(db_, sql);
     Manage_PlayUserInfo record;
-    rt::StampIdentifiers(record);
-    const std::vector<unsigned char> before = rt::Bytes(record);
-    EXPECT_EQ(record.CreateMySqliteDataBase(), -1);
-    EXPECT_EQ(rt::Bytes(record), before) << "the record in memory is not half migrated";
-    EXPECT_EQ(Tables(), "table1005,userinfo");
-    EXPECT_EQ(record.MyFlushDatatoSqlite(), -1);
-
-    rt::RunSql(db_, "DROP VIEW table1005");
-    ASSERT_EQ(record.CreateMySqliteDataBase(), 1);
+    ASSERT_EQ(Start(record), 1);
     EXPECT_EQ(+record.m_Grade, 21);
-    EXPECT_EQ(Tables(), "table2001");
+    EXPECT_EQ(Tables(), "table1005,table2001");
+    record.m_Grade = 22;
+    EXPECT_EQ(record.MyFlushDatatoSqlite(), 0);
+
+    Manage_PlayUserInfo next;
+    ASSERT_EQ(Start(next), 0) << "a file holding table2001 is not migrated again";
+    ASSERT_EQ(next.MyFlushSqliteDataToThis(), 0);
+    EXPECT_EQ(+next.m_Grade, 22);
+}
+
+TEST_F(Migration, AKilledMigrationLeavesTheOlderLayoutOrTheWholeNewOne) {
+    std::string sql = std::string(kOlderSchema) + "INSERT INTO userinfo (userguid, arg3, arg5) VALUES (" +
+                      Quote(rt::kUserGuid) + ", " + Quote(E(33)) + ", " + Quote(E(1234)) + ");";
+    for (int i = 0; i < 24; ++i) sql += StateRow("table1004", kMissions[i], 1);
+    const std::string older = db_ + ".older";
+    std::filesystem::remove(db_);
+    rt::RunSql(older, sql);
+    const std::string olderTables = "table1001,table1002,table1003,table1004,table1005,userinfo";
+
+    // Time one whole migration, then kill children somewhere inside one.
+    std::filesystem::copy_file(older, db_);
+    const auto t0 = std::chrono::steady_clock::now();
+    Manage_PlayUserInfo timed;
+    ASSERT_EQ(Start(timed), 1);
+    const long span = std::max<long>(
+        1000, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+
+    int migrated = 0;
+    for (int kill = 0; kill < 12; ++kill) {
+        std::filesystem::remove(db_);
+        std::filesystem::remove(db_ + "-journal");
+        std::filesystem::copy_file(older, db_);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Manage_PlayUserInfo record;
+            _exit(Start(record) == 1 ? 0 : 3);
+        }
+        usleep(static_cast<useconds_t>(span * kill / 8));  // from at once to after the end
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        // The next start finds either the older layout whole and migrates it,
+        // or the migrated record; never a half of each. (A read-write look,
+        // which rolls back what the killed child left, as any opener does.)
+        rt::RunSql(db_, "SELECT count(*) FROM sqlite_master");
+        const std::string tables = Tables();
+        ASSERT_TRUE(tables == olderTables || tables == "table2001") << "kill " << kill << ": " << tables;
+        if (tables == "table2001") ++migrated;
+        Manage_PlayUserInfo record;
+        const int created = Start(record);
+        ASSERT_EQ(created, tables == "table2001" ? 0 : 1) << "kill " << kill;
+        if (created == 0) ASSERT_EQ(record.MyFlushSqliteDataToThis(), 0);
+        EXPECT_EQ(+record.m_Grade, 33) << "kill " << kill;
+        EXPECT_EQ(record.Get_Score(), 1234) << "kill " << kill;
+        EXPECT_EQ(+record.m_RenWuState[23], 1) << "kill " << kill;
+        EXPECT_EQ(Tables(), "table2001");
+    }
+    RecordProperty("migrated_before_the_kill", migrated);
 }
 
 TEST(OlderCatalogue, KeysAndCodes) {
