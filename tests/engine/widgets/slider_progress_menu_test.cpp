@@ -288,17 +288,10 @@ class FrameSourceTest : public widget_test::WidgetFixture {};
 // widget shows the one its stated source names.
 TEST_F(FrameSourceTest, MenuItemsAndSlidersTakeTheSourceTheyAreGiven) {
     TextureCache::instance().add("item.png", 10, 10);   // a file of that name, to tell them apart
-    SpriteFrame f;
-    f.texture = TextureCache::instance().add("sheet.png", 256, 256);
-    f.rect = {0, 0, 90, 40};
-    f.originalSize = f.rect.size;
-    FrameCache::instance().addFrame("item.png", f);
-    f.rect = {0, 50, 200, 16};
-    f.originalSize = f.rect.size;
-    FrameCache::instance().addFrame("bar.png", f);
-    f.rect = {0, 70, 24, 24};
-    f.originalSize = f.rect.size;
-    FrameCache::instance().addFrame("thumb.png", f);
+    TexturePtr sheet = TextureCache::instance().add("sheet.png", 256, 256);
+    pic_test::addFrame("item.png", sheet, {0, 0, 90, 40});
+    pic_test::addFrame("bar.png", sheet, {0, 50, 200, 16});
+    pic_test::addFrame("thumb.png", sheet, {0, 70, 24, 24});
 
     MenuItem* fromFrame = MenuItem::create(PictureSource::Frame, "item.png", "", [](MenuItem*) {});
     EXPECT_EQ(fromFrame->contentSize(), (Size{90, 40}));
