@@ -273,7 +273,7 @@ int DesktopRunner::run() {
     while (frame()) {
     }
     if (offscreen_)
-        std::fprintf(stderr, "ddz: %ld frames, %ld screenshots in %s\n", framesRun_, shots_,
+        std::fprintf(stderr, "ddz: %ld frames run; screenshots written: %ld, in %s\n", framesRun_, shots_,
                      options_.offscreenDir.c_str());
     return 0;
 }
