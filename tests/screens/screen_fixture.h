@@ -1,0 +1,132 @@
+// The screens suites' sandbox: a fresh resource root and writable folder, every
+// engine and screen singleton back at its start, a recording host and audio
+// backend, the logic initialised on the writable folder with a pinned clock,
+// and the live node count checked at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "cards/utils.h"
+#include "core/director.h"
+#include "engine/textures/picture_test_support.h"
+#include "nodes/scene.h"
+#include "platform/file_utils.h"
+#include "screens/dialogs/dialog.h"
+#include "screens/services/audio_manager.h"
+#include "screens/services/person_data.h"
+#include "screens/services/words.h"
+#include "services/audio.h"
+#include "services/host.h"
+#include "services/main_queue.h"
+#include "services/notifications.h"
+#include "services/settings_store.h"
+#include "session/ddz_project.h"
+#include "textures/frame_cache.h"
+#include "textures/texture_cache.h"
+
+namespace screen_test {
+
+using eng_test::LogCapture;
+using eng_test::ScratchDir;
+
+// 2024-03-10 12:00:00 UTC (the suites run with TZ=UTC).
+constexpr int64_t kNoon = 1710072000;
+
+class ScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PinClock(kNoon);
+        resetEngine();
+        eng::FileUtils::instance().setResourceRoot(res.path());
+        eng::FileUtils::instance().setSearchPaths({});
+        eng::FileUtils::instance().setWritableDir(data.path());
+        eng::SettingsStore::instance().reload();
+        audio = std::make_shared<eng::RecordingAudioBackend>();
+        eng::Audio::instance().setBackend(audio);
+        host = std::make_shared<eng::RecordingHost>();
+        eng::setHost(host);
+        YInternationWords::reload();
+        UseName::reload();
+        PersonData::resetForTests();
+        AudioManager::resetForTests();
+        Dialog::resetStatics();
+        Dialog::rewardScreens() = {};
+        ASSERT_EQ(ddzProject::Init(data.path().c_str()), 0);
+        nodesBefore = eng::NodeCount();
+    }
+
+    void TearDown() override {
+        if (host) host->joinAnswers();
+        Dialog::resetStatics();
+        Dialog::rewardScreens() = {};
+        resetEngine();
+        eng::Node::collectUnowned();
+        EXPECT_EQ(eng::NodeCount(), nodesBefore) << "nodes leaked";
+        ddzProject::UnInit();
+        eng::setHost(nullptr);
+        eng::setRewardHandler(nullptr);
+        eng::Audio::instance().setBackend(nullptr);
+        eng::FileUtils::instance().setWritableDir(".");
+        eng::SettingsStore::instance().reload();
+        UnpinClock();
+    }
+
+    static void resetEngine() {
+        eng::Director::instance().reset();
+        eng::MainQueue::instance().clear();
+        eng::Notifications::instance().clear();
+        eng::TextureCache::instance().removeAll();
+        eng::FrameCache::instance().removeAll();
+    }
+
+    eng::Scene* runScene() {
+        eng::Scene* s = eng::create<eng::Scene>();
+        eng::Director::instance().runWithScene(s);
+        return s;
+    }
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) eng::Director::instance().step(1.0 / 60.0);
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+
+    // A file in the resource root.
+    std::string resource(const std::string& name, const std::string& bytes) { return res.write(name, bytes); }
+    std::string png(const std::string& name, int w, int h, const std::function<SDL_Color(int, int)>& colour = {}) {
+        std::string full = res.prepare(name);
+        EXPECT_TRUE(pic_test::writePng(full, w, h, colour)) << name;
+        return full;
+    }
+    // Frames of a solid colour each, added to the frame cache over one sheet.
+    void solidFrames(const std::vector<std::string>& names, eng::Size size) {
+        for (const std::string& n : names) {
+            eng::TexturePtr t = eng::TextureCache::instance().add("sheet:" + n, static_cast<int>(size.width),
+                                                                   static_cast<int>(size.height));
+            eng::SpriteFrame f;
+            f.name = n;
+            f.texture = t;
+            f.rect = eng::Rect({0, 0}, size);
+            f.originalSize = size;
+            eng::FrameCache::instance().addFrame(n, f);
+        }
+    }
+
+    int coins() { return PersonData::getInstance()->getGoldCount(); }
+
+    ScratchDir res;
+    ScratchDir data;
+    std::shared_ptr<eng::RecordingAudioBackend> audio;
+    std::shared_ptr<eng::RecordingHost> host;
+    std::size_t nodesBefore = 0;
+};
+
+// A property list dictionary of text entries.
+inline std::string textPlist(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string body;
+    for (const auto& [k, v] : entries) body += "<key>" + k + "</key><string>" + v + "</string>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+}
+
+}  // namespace screen_test
