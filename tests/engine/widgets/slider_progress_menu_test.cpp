@@ -24,7 +24,7 @@ protected:
         t.add("GameRoom/imgProgress2.png", 200, 20);   // bar
         t.add("GameRoom/imgProgress3.png", 30, 50);    // thumb, taller than the bar
         t.add("GameRoom/imgProgress1.png", 200, 20);   // progress
-        slider = Slider::create("GameRoom/imgProgress2.png", "GameRoom/imgProgress3.png", "GameRoom/imgProgress1.png");
+        slider = Slider::create(PictureSource::File, "GameRoom/imgProgress2.png", "GameRoom/imgProgress3.png", "GameRoom/imgProgress1.png");
         slider->setPosition(400, 300);   // bar: 300..500 x 290..310
         slider->setEventHandler([this](Slider* s, Slider::Event e) {
             events.push_back(e == Slider::Event::PercentChanged ? "p" + std::to_string(s->percent())
@@ -200,7 +200,7 @@ protected:
         t.add("tab_sel.png", 120, 50);
         auto record = [this](MenuItem* item) { activated.push_back(item->tag()); };
         for (int i = 0; i < 3; ++i) {
-            MenuItem* item = MenuItem::create("tab.png", "tab_sel.png", record);
+            MenuItem* item = MenuItem::create(PictureSource::File, "tab.png", "tab_sel.png", record);
             item->setTag(i);
             item->setPosition(100 + 150.0f * i, 600);
             items.push_back(item);
