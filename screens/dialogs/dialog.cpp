@@ -7,8 +7,8 @@
 #include "services/log.h"
 
 int Dialog::nTime = 0;
-screens::NodeHandle<eng::Sprite> Dialog::pAlarmClockSP;
-screens::NodeHandle<eng::Label> Dialog::pAlarmClockLB;
+eng::WeakRef<eng::Sprite> Dialog::pAlarmClockSP;
+eng::WeakRef<eng::Label> Dialog::pAlarmClockLB;
 Dialog::Callback Dialog::sharedCallback;
 int Dialog::pendingMissionId = 0;
 

@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "nodes/scene.h"
-#include "screens/services/node_handle.h"
 #include "sprites/sprite.h"
 #include "text/label.h"
 
@@ -19,11 +18,11 @@ public:
     using Callback = std::function<void(eng::Node*)>;
 
     // The settlement countdown: seconds left, the clock picture and its digits
-    // (a character-map label). The picture and label are handles: once their
-    // dialog has gone, a late tick changes nothing.
+    // (a character-map label). The picture and label are weak handles: once
+    // their dialog has gone, a late tick changes nothing.
     static int nTime;
-    static screens::NodeHandle<eng::Sprite> pAlarmClockSP;
-    static screens::NodeHandle<eng::Label> pAlarmClockLB;
+    static eng::WeakRef<eng::Sprite> pAlarmClockSP;
+    static eng::WeakRef<eng::Label> pAlarmClockLB;
     // The one shared callback slot; empty at start.
     static Callback sharedCallback;
     // The mission whose bonus video was asked for (0 none), set by the mission

@@ -64,7 +64,7 @@ std::string pressedCaptionName(const std::string& caption) {
 
 eng::Button* makeButton(const std::string& normal, const std::string& pressed, const std::string& disabled,
                         eng::PictureSource source, const Caption& caption, std::function<void()> action) {
-    eng::Button* button = eng::Button::create(normal, pressed, disabled, source);
+    eng::Button* button = eng::Button::create(source, normal, pressed, disabled);
     eng::Sprite* label = nullptr;
     if (!caption.picture.empty()) {
         label = eng::Sprite::create(caption.picture, caption.source);
@@ -101,7 +101,7 @@ eng::Button* makeButton(const std::string& normal, const std::string& pressed, c
 
 eng::Button* makeCloseButton(const std::string& normal, const std::string& pressed, eng::PictureSource source,
                              std::function<void()> action) {
-    eng::Button* button = eng::Button::create(normal, pressed, "", source);
+    eng::Button* button = eng::Button::create(source, normal, pressed);
     button->setAnchorPoint({1, 1});
     button->addTouchEventListener([action = std::move(action)](eng::Widget*, eng::TouchPhase phase) {
         if (phase == eng::TouchPhase::Ended && action) action();

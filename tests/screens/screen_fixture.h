@@ -1,7 +1,8 @@
-// The screens suites' sandbox: a fresh resource root and writable folder, every
-// engine and screen singleton back at its start, a recording host and audio
-// backend, the logic initialised on the writable folder with a pinned clock,
-// and the live node count checked at the end.
+// The screens suites' fixture over the engine's test sandbox (fresh resource
+// root and writable folder, every engine singleton reset, strict mode, the node
+// count checked at the end): the screen singletons back at their start too, a
+// recording host and audio backend, and the logic initialised on the writable
+// folder with a pinned clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "cards/utils.h"
+#include "engine/sandbox.h"
 #include "core/director.h"
 #include "engine/textures/picture_test_support.h"
 #include "nodes/scene.h"
@@ -30,7 +32,6 @@
 namespace screen_test {
 
 using eng_test::LogCapture;
-using eng_test::ScratchDir;
 
 // 2024-03-10 12:00:00 UTC (the suites run with TZ=UTC).
 constexpr int64_t kNoon = 1710072000;
@@ -39,11 +40,6 @@ class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         PinClock(kNoon);
-        resetEngine();
-        eng::FileUtils::instance().setResourceRoot(res.path());
-        eng::FileUtils::instance().setSearchPaths({});
-        eng::FileUtils::instance().setWritableDir(data.path());
-        eng::SettingsStore::instance().reload();
         audio = std::make_shared<eng::RecordingAudioBackend>();
         eng::Audio::instance().setBackend(audio);
         host = std::make_shared<eng::RecordingHost>();
@@ -55,31 +51,15 @@ protected:
         Dialog::resetStatics();
         Dialog::rewardScreens() = {};
         ASSERT_EQ(ddzProject::Init(data.path().c_str()), 0);
-        nodesBefore = eng::NodeCount();
     }
 
     void TearDown() override {
         if (host) host->joinAnswers();
         Dialog::resetStatics();
         Dialog::rewardScreens() = {};
-        resetEngine();
-        eng::Node::collectUnowned();
-        EXPECT_EQ(eng::NodeCount(), nodesBefore) << "nodes leaked";
         ddzProject::UnInit();
-        eng::setHost(nullptr);
-        eng::setRewardHandler(nullptr);
-        eng::Audio::instance().setBackend(nullptr);
-        eng::FileUtils::instance().setWritableDir(".");
-        eng::SettingsStore::instance().reload();
+        sandbox.finish();
         UnpinClock();
-    }
-
-    static void resetEngine() {
-        eng::Director::instance().reset();
-        eng::MainQueue::instance().clear();
-        eng::Notifications::instance().clear();
-        eng::TextureCache::instance().removeAll();
-        eng::FrameCache::instance().removeAll();
     }
 
     eng::Scene* runScene() {
@@ -115,11 +95,11 @@ protected:
 
     int coins() { return PersonData::getInstance()->getGoldCount(); }
 
-    ScratchDir res;
-    ScratchDir data;
+    enginetest::Sandbox sandbox;
+    eng::TempDir& res = sandbox.resources();
+    eng::TempDir& data = sandbox.writable();
     std::shared_ptr<eng::RecordingAudioBackend> audio;
     std::shared_ptr<eng::RecordingHost> host;
-    std::size_t nodesBefore = 0;
 };
 
 // A property list dictionary of text entries.
