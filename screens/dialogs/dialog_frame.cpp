@@ -65,23 +65,23 @@ std::string pressedCaptionName(const std::string& caption) {
 eng::Button* makeButton(const std::string& normal, const std::string& pressed, const std::string& disabled,
                         eng::PictureSource source, const Caption& caption, std::function<void()> action) {
     eng::Button* button = eng::Button::create(source, normal, pressed, disabled);
-    eng::Sprite* label = nullptr;
+    eng::WeakRef<eng::Sprite> captionNode;
     if (!caption.picture.empty()) {
-        label = eng::Sprite::create(caption.picture, caption.source);
+        eng::Sprite* label = eng::Sprite::create(caption.picture, caption.source);
+        captionNode = label;
         eng::Size size = button->contentSize();
         label->setPosition(size.width / 2, size.height / 2);
         label->setName("caption");
         button->addChild(label);
     }
-    // The caption is the button's child, so the handler (owned by the button)
-    // never outlives it.
     const std::string normalCaption = caption.picture;
     const std::string pressedCaption = caption.pressed.empty() && !caption.picture.empty()
                                            ? pressedCaptionName(caption.picture)
                                            : caption.pressed;
     const eng::PictureSource captionSource = caption.source;
-    button->addTouchEventListener([label, normalCaption, pressedCaption, captionSource,
+    button->addTouchEventListener([captionNode, normalCaption, pressedCaption, captionSource,
                                    action = std::move(action)](eng::Widget*, eng::TouchPhase phase) {
+        eng::Sprite* label = captionNode.get();
         switch (phase) {
         case eng::TouchPhase::Began:
             if (label) label->setPicture(pressedCaption, captionSource);

@@ -34,12 +34,13 @@ CardSprite::~CardSprite() = default;
 
 bool CardSprite::initCard(int colour, int value, int wildValue) {
     const int kind = value > 0 && value == wildValue ? kWildKind : colour;
-    m_picture = eng::Sprite::createWithFrameName(frameName(kind, value));
+    eng::Sprite* picture = eng::Sprite::createWithFrameName(frameName(kind, value));
+    m_picture = picture;
     m_cardColor = colour;
     m_cardValue = value;
     m_selected = false;
     m_downCount = 0;
-    addChild(m_picture);
+    addChild(picture);
     eng::Sprite* gray = eng::Sprite::createWithFrameName("img_kp_hui.png");
     gray->setName("drawnode");
     gray->setVisible(false);
@@ -56,7 +57,8 @@ void CardSprite::setBecomeGray(bool gray) {
 void CardSprite::setCardValue(int value) {
     if (value != m_cardValue) {
         const int c = m_cardColor;
-        if ((c >= 0 && c <= 3) || c == kWildKind) m_picture->setFrame(frameName(c, value));
+        eng::Sprite* picture = m_picture.get();
+        if (picture && ((c >= 0 && c <= 3) || c == kWildKind)) picture->setFrame(frameName(c, value));
     }
     m_cardValue = value;
 }
@@ -86,4 +88,6 @@ void CardSprite::CardDown() {
     setBecomeGray(false);
 }
 
-void CardSprite::ChangeToLaiziCard() { m_picture->setFrame(frameName(kWildKind, m_cardValue)); }
+void CardSprite::ChangeToLaiziCard() {
+    if (eng::Sprite* picture = m_picture.get()) picture->setFrame(frameName(kWildKind, m_cardValue));
+}

@@ -44,7 +44,8 @@ public:
     void CardDown();
     void ChangeToLaiziCard();
 
-    eng::Sprite* picture() const { return m_picture; }
+    // Null only when someone took the picture child away.
+    eng::Sprite* picture() const { return m_picture.get(); }
     // The frame name of a colour and value ("xin14.png"); "" for a colour outside 0..6.
     static std::string frameName(int pictureKind, int value);
 
@@ -57,5 +58,5 @@ private:
     int m_cardColor = 0;
     int m_cardValue = 0;
     int m_downCount = 0;
-    eng::Sprite* m_picture = nullptr;   // a child: lives as long as this node
+    eng::WeakRef<eng::Sprite> m_picture;   // the picture child
 };
