@@ -128,47 +128,42 @@ std::string PersonData::GetDataForKey(const std::string& key, const std::string&
 
 void PersonData::SetDataForKey(const std::string& key, const std::string& blob) { store().setBlob(key, blob); }
 
-void PersonData::SaveNoteCardInfo() {
-    std::string blob(kCardCounterSize, '\0');
-    putInt(blob, kCardCounterCheckAt, m_NoteCardCheckTime);
-    putInt(blob, kCardCounterLeftAt, m_NoteCardLeft);
-    putInt(blob, kWheelAt, m_TurnRaffleTime);
-    putInt(blob, kFirstClearAt, m_RarckCount);
-    SetDataForKey(kCardCounterKey, blob);
+const PersonData::BlobField PersonData::kCardCounterFields[4] = {
+    {kCardCounterCheckAt, &PersonData::m_NoteCardCheckTime},
+    {kCardCounterLeftAt, &PersonData::m_NoteCardLeft},
+    {kWheelAt, &PersonData::m_TurnRaffleTime},
+    {kFirstClearAt, &PersonData::m_RarckCount}};
+const PersonData::BlobField PersonData::kFortuneFields[3] = {
+    {kFortuneLevelAt, &PersonData::m_HaveFortuneGod},
+    {kFortuneLastAt, &PersonData::m_LastGetGoldTime},
+    {kFortuneTodayAt, &PersonData::m_TodayGetGold}};
+const PersonData::BlobField PersonData::kGuideFields[1] = {{kGuideCountAt, &PersonData::m_CrarckGuide}};
+
+template <std::size_t N>
+void PersonData::saveBlob(const char* key, std::size_t size, const BlobField (&fields)[N]) {
+    std::string blob(size, '\0');
+    for (const BlobField& f : fields) putInt(blob, f.offset, this->*f.member);
+    SetDataForKey(key, blob);
 }
+
+template <std::size_t N>
+bool PersonData::loadBlob(const char* key, const BlobField (&fields)[N]) {
+    std::string blob = GetDataForKey(key, "");
+    for (const BlobField& f : fields) this->*f.member = getInt(blob, f.offset);
+    return !blob.empty();
+}
+
+void PersonData::SaveNoteCardInfo() { saveBlob(kCardCounterKey, kCardCounterSize, kCardCounterFields); }
 
 void PersonData::LoadNoteCardInfo() {
-    std::string blob = GetDataForKey(kCardCounterKey, "");
-    m_NoteCardCheckTime = getInt(blob, kCardCounterCheckAt);
-    m_NoteCardLeft = getInt(blob, kCardCounterLeftAt);
-    m_TurnRaffleTime = getInt(blob, kWheelAt);
-    m_RarckCount = getInt(blob, kFirstClearAt);
     // Charges the time that passed while the app was closed.
-    if (!blob.empty()) getNoteCardIsUse();
+    if (loadBlob(kCardCounterKey, kCardCounterFields)) getNoteCardIsUse();
 }
 
-void PersonData::SaveFortuneInfo() {
-    std::string blob(kFortuneSize, '\0');
-    putInt(blob, kFortuneLevelAt, m_HaveFortuneGod);
-    putInt(blob, kFortuneLastAt, m_LastGetGoldTime);
-    putInt(blob, kFortuneTodayAt, m_TodayGetGold);
-    SetDataForKey(kFortuneKey, blob);
-}
-
-void PersonData::LoadFortuneInfo() {
-    std::string blob = GetDataForKey(kFortuneKey, "");
-    m_HaveFortuneGod = getInt(blob, kFortuneLevelAt);
-    m_LastGetGoldTime = getInt(blob, kFortuneLastAt);
-    m_TodayGetGold = getInt(blob, kFortuneTodayAt);
-}
-
-void PersonData::SaveCrarckGuideInfo() {
-    std::string blob(kGuideSize, '\0');
-    putInt(blob, kGuideCountAt, m_CrarckGuide);
-    SetDataForKey(kGuideKey, blob);
-}
-
-void PersonData::LoadCrarckGuideInfo() { m_CrarckGuide = getInt(GetDataForKey(kGuideKey, ""), kGuideCountAt); }
+void PersonData::SaveFortuneInfo() { saveBlob(kFortuneKey, kFortuneSize, kFortuneFields); }
+void PersonData::LoadFortuneInfo() { loadBlob(kFortuneKey, kFortuneFields); }
+void PersonData::SaveCrarckGuideInfo() { saveBlob(kGuideKey, kGuideSize, kGuideFields); }
+void PersonData::LoadCrarckGuideInfo() { loadBlob(kGuideKey, kGuideFields); }
 
 int PersonData::getCurTime() const { return clamp32(screens::Now()); }
 

@@ -115,7 +115,21 @@ public:
     static void resetForTests();
 
 private:
+    // The blobs' layouts: each member at its byte offset.
+    struct BlobField {
+        std::size_t offset;
+        int32_t PersonData::*member;
+    };
+    static const BlobField kCardCounterFields[4];
+    static const BlobField kFortuneFields[3];
+    static const BlobField kGuideFields[1];
+
     PersonData() = default;
+    template <std::size_t N>
+    void saveBlob(const char* key, std::size_t size, const BlobField (&fields)[N]);
+    // Answers whether a blob was stored; the members of an absent one become 0.
+    template <std::size_t N>
+    bool loadBlob(const char* key, const BlobField (&fields)[N]);
     void setSwitch(bool& member, bool value, const char* key);
     void writeSaveGold(int64_t pot);
 

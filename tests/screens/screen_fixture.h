@@ -11,7 +11,6 @@
 #include <string>
 
 #include "cards/utils.h"
-#include "engine/sandbox.h"
 #include "core/director.h"
 #include "engine/textures/picture_test_support.h"
 #include "nodes/scene.h"
@@ -36,7 +35,7 @@ using eng_test::LogCapture;
 // 2024-03-10 12:00:00 UTC (the suites run with TZ=UTC).
 constexpr int64_t kNoon = 1710072000;
 
-class ScreenFixture : public ::testing::Test {
+class ScreenFixture : public pic_test::EngineFixture {
 protected:
     void SetUp() override {
         PinClock(kNoon);
@@ -58,27 +57,14 @@ protected:
         Dialog::resetStatics();
         Dialog::rewardScreens() = {};
         ddzProject::UnInit();
-        sandbox.finish();
+        EngineFixture::TearDown();
         UnpinClock();
     }
 
-    eng::Scene* runScene() {
-        eng::Scene* s = eng::create<eng::Scene>();
-        eng::Director::instance().runWithScene(s);
-        return s;
-    }
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) eng::Director::instance().step(1.0 / 60.0);
-    }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
     // A file in the resource root.
     std::string resource(const std::string& name, const std::string& bytes) { return res.write(name, bytes); }
-    std::string png(const std::string& name, int w, int h, const std::function<SDL_Color(int, int)>& colour = {}) {
-        std::string full = res.prepare(name);
-        EXPECT_TRUE(pic_test::writePng(full, w, h, colour)) << name;
-        return full;
-    }
     // Frames of a solid colour each, added to the frame cache over one sheet.
     void solidFrames(const std::vector<std::string>& names, eng::Size size) {
         for (const std::string& n : names) {
@@ -95,7 +81,6 @@ protected:
 
     int coins() { return PersonData::getInstance()->getGoldCount(); }
 
-    enginetest::Sandbox sandbox;
     eng::TempDir& res = sandbox.resources();
     eng::TempDir& data = sandbox.writable();
     std::shared_ptr<eng::RecordingAudioBackend> audio;
