@@ -81,7 +81,7 @@ ImageDraw Picture::drawPart(Size content, const Rect& visible, bool flipX, Color
     ImageDraw d;
     *ok = false;
     if (empty()) return d;
-    d.texture = texture->key;
+    d.texture = texture;
     d.rotated = rotated;
     d.flipX = flipX;
     d.tint = tint;

@@ -170,6 +170,8 @@ std::string Fonts::resolve(const std::string& fontName, bool systemFont) {
     return path;
 }
 
+_TTF_Font* Fonts::font(const std::string& fontFile, float size) { return impl()->fontFor(fontFile, size); }
+
 bool Fonts::canOpen(const std::string& fontFile, float size) {
     int points = std::max(1, static_cast<int>(std::lround(size)));
     return impl()->openFont(fontFile, points) != nullptr;
