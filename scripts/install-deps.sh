@@ -12,6 +12,14 @@ PACKAGES=(
   fonts-wqy-microhei
   xvfb
 )
+# The art generator (tools/artgen): cairo and pango to draw, espeak-ng for the
+# voices, fluidsynth with a General MIDI sound font for the music, lame for MP3,
+# and a second CJK font for the second font name.
+PACKAGES+=(
+  libcairo2-dev libpango1.0-dev
+  espeak-ng fluidsynth fluid-soundfont-gm lame
+  fonts-wqy-zenhei
+)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
