@@ -56,6 +56,13 @@ TEST_F(FarmerLeadTest, LeadsByTheHands) {
          CT_Double, "11 11"},
         {"next: pair entry 0 when the partner leads a pair of 8s or higher", "4 4 5 7 9 J J", "3 9 9", "8 8", kNext,
          CT_Double, "4 4"},
+        // The pre farmer's plan fails (three unsafe singles, one safe play)
+        // and its lowest card starts its only straight.
+        {"pre: a straight against a landlord who is no one play", "4 6 A A 2", "3 4 5 6 7 9 J Q",
+         "8 8 9 10 J K", kPre, CT_SingleS, "3 4 5 6 7"},
+        {"pre: its one straight against the landlord's last straight: the guard looks from the second "
+         "straight on and leads none; the lowest card instead",
+         "4 6 A A 2", "3 4 5 6 7 9 J Q", "8 9 10 J Q K", kPre, CT_Single, "3"},
         // Against a landlord with one card or two that make no play together
         // the rules for the end of the round always lead.
         {"next against one card: the highest single", "3 5 7 9 J", "4 6 8 10 Q", "K", kNext, CT_Single, "11"},
