@@ -54,6 +54,12 @@ TEST_F(LordFollowTest, SearchByTableTypeAgainstTheFarmersFinishingPlays) {
         {{"a straight of the table's length only", "6 6 9 9 J", "4 4 7 8 10", "3 4 5 6 7 8 9", "3 4 5 6 7", 0}, ""},
         {{"the straight of the same length above", "6 6 9 9 J", "4 4 7 8 10", "4 5 6 7 8 K", "3 4 5 6 7", 0},
          "4 5 6 7 8"},
+        // The plane table values a plane with wings over all its triples
+        // (3 4: 7021 against 7012), while the play is valued by its lowest
+        // triple (7009): no answer rather than a play the table refuses.
+        {{"a plane with wings above only by its table value: no answer", "6 6 9 9 J", "4 4 7 8 10",
+          "3 3 3 4 4 4 7 8", "4 4 4 5 5 5 9 10", 0},
+         ""},
     };
     Check(table, cases);
 }
