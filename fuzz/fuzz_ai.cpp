@@ -8,28 +8,12 @@
 
 #include "cards/playing_cards.h"
 #include "fuzz_support.h"
+#include "fuzz_table.h"
 #include "table/game.h"
-
-namespace {
-
-class FuzzTable : public CGame {
-public:
-    FuzzTable() {
-        pLeftCards = &hands[0];
-        pCenterCards = &hands[1];
-        pRightCards = &hands[2];
-        m_TSWhoLord = -1;
-        m_pTSOutCard = nullptr;
-    }
-    int CheckisDecideLord() override { return 1; }
-    PlayingCards hands[3];
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    FuzzTable t;
+    fuzz::Table t(1);
     const bool wildRules = in.ConsumeBool();
     t.m_GamePlayMode = wildRules ? 8001 : in.PickValueInArray({1010, 1020, 1030, 1040});
     t.m_ddz_version_for_ddz = wildRules ? DDZ_VERSION_LAIZI : DDZ_VERSION_NORMAL;

@@ -11,59 +11,47 @@
 #include "cards/playing_cards.h"
 #include "fuzz_support.h"
 #include "cards/utils.h"
+#include "fuzz_table.h"
 #include "table/game.h"
 
 namespace {
-
-class FuzzTable : public CGame {
-public:
-    FuzzTable() {
-        pLeftCards = &hands[0];
-        pCenterCards = &hands[1];
-        pRightCards = &hands[2];
-        m_TSWhoLord = -1;
-        m_pTSOutCard = nullptr;
-    }
-    int CheckisDecideLord() override { return 0; }
-    PlayingCards hands[3];
-};
 
 void Fill(char* field, std::size_t capacity, const std::string& text) {
     std::memset(field, 0, capacity);
     std::memcpy(field, text.data(), std::min(text.size(), capacity - 1));
 }
 
-void CheckCounts(FuzzTable& t) {
+void CheckCounts(fuzz::Table& t) {
     for (const PlayingCards& h : t.hands) {
         fuzz::Check(h.m_nCardsCount >= 0 && h.m_nCardsCount <= MAX_PLAY_CARDS, "a loaded hand holds more than 20 cards");
     }
 }
 
-void Plan(FuzzedDataProvider& in, FuzzTable& t) {
+void Plan(FuzzedDataProvider& in, fuzz::Table& t) {
     char plan[kDealPlan2TextSize + 8];
     std::memset(plan, 'X', sizeof plan);
     Fill(plan, kDealPlan2TextSize, in.ConsumeRandomLengthString(kDealPlan2TextSize + 20));
     const char* end = plan + kDealPlan2TextSize;
-    const int moves = FuzzTable::GetTSOutCardOutshuCount(plan);
+    const int moves = fuzz::Table::GetTSOutCardOutshuCount(plan);
     fuzz::Check(moves >= 0 && moves < static_cast<int>(kDealPlan2TextSize), "a plan counted more moves than it can hold");
     for (int i = -1; i <= moves + 1; ++i) {
         int values[MAX_PLAY_CARDS];
         int count = -5;
         char* moveStart = nullptr;
         char* nextStart = nullptr;
-        FuzzTable::GetTSOutCardOutcardByshuIndex(plan, i, values, &count, &moveStart, &nextStart);
+        fuzz::Table::GetTSOutCardOutcardByshuIndex(plan, i, values, &count, &moveStart, &nextStart);
         fuzz::Check(count >= 0 && count <= MAX_PLAY_CARDS, "a move read more than 20 values");
         fuzz::Check(moveStart == nullptr || (moveStart >= plan && moveStart <= end), "a move starts outside the plan");
         fuzz::Check(nextStart == nullptr || (nextStart >= plan && nextStart <= end), "the next move starts outside the plan");
     }
-    FuzzTable::TSOutCardRemovedIndex(plan, in.ConsumeIntegralInRange<int>(-1, moves + 1));
+    fuzz::Table::TSOutCardRemovedIndex(plan, in.ConsumeIntegralInRange<int>(-1, moves + 1));
     fuzz::Check(std::memchr(plan, '\0', kDealPlan2TextSize) != nullptr, "removing a move lost the plan's end");
     t.TSOutCardChecked(plan, in.ConsumeIntegralInRange<int>(-1, 3));
     fuzz::Check(std::memchr(plan, '\0', kDealPlan2TextSize) != nullptr, "checking a plan lost its end");
     for (std::size_t i = kDealPlan2TextSize; i < sizeof plan; ++i) fuzz::Check(plan[i] == 'X', "the plan was written past its buffer");
 }
 
-void ScriptedDeal(FuzzedDataProvider& in, FuzzTable& t) {
+void ScriptedDeal(FuzzedDataProvider& in, fuzz::Table& t) {
     TSMustWinCard tse;
     tse.whoLord = static_cast<int8_t>(in.ConsumeIntegralInRange<int>(-2, 3));
     tse.checkbomb = static_cast<int8_t>(in.ConsumeIntegralInRange<int>(-1, 2));
@@ -102,7 +90,7 @@ void ScriptedDeal(FuzzedDataProvider& in, FuzzTable& t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    FuzzTable t;
+    fuzz::Table t(0);
     const int what = in.ConsumeIntegralInRange<int>(0, 3);
     if (what <= 1) {
         std::string texts[4];
@@ -117,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckCounts(t);
         for (PlayingCards& h : t.hands) h.FlushCardsTable();
         char out[kDealPairTextSize] = {};
-        FuzzTable::TestPreserShuffleCards3(out, texts[0].c_str(), in.ConsumeIntegralInRange<std::size_t>(0, sizeof out));
+        fuzz::Table::TestPreserShuffleCards3(out, texts[0].c_str(), in.ConsumeIntegralInRange<std::size_t>(0, sizeof out));
         fuzz::Check(std::memchr(out, '\0', sizeof out) != nullptr, "a token conversion lost the text's end");
-        FuzzTable::CardStringtoNum(texts[1].c_str());
+        fuzz::Table::CardStringtoNum(texts[1].c_str());
     } else if (what == 2) {
         ScriptedDeal(in, t);
     } else {

@@ -4,9 +4,9 @@
 // choose. Every frame the cache keeps lies inside its picture.
 #include <string>
 
+#include "fuzz_engine.h"
 #include "fuzz_support.h"
 #include "plist/plist.h"
-#include "services/log.h"
 #include "textures/frame_cache.h"
 
 namespace {
@@ -27,11 +27,7 @@ void ReadAll(const eng::PlistValue& v, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        eng::setLogSink([](eng::LogPriority, const std::string&, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    fuzz::QuietLog();
     FuzzedDataProvider in(data, size);
     auto texture = std::make_shared<eng::Texture>();
     texture->key = "fuzz.png";

@@ -3,8 +3,6 @@
 // Whatever the row held, the load leaves a record that saves, and a second
 // record loading the row afterwards gets exactly the bytes saved.
 #include <sqlite3.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -19,16 +17,6 @@
 namespace {
 
 constexpr const char* kKey = "FUZZKEY";
-
-std::string Dir() {
-    static const std::string dir = [] {
-        const std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-        const std::string d = base + "/ddz-fuzz-record-" + std::to_string(getpid());
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
 
 void HexCodec(FuzzedDataProvider& in) {
     const std::vector<uint8_t> bytes = in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 400));
@@ -77,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     HexCodec(in);
 
-    const std::string dir = Dir();
+    const std::string& dir = fuzz::ScratchDir("record");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     fuzz::Check(SetTempFloder(dir.c_str()) == 0, "no database path");

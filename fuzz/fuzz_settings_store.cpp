@@ -2,27 +2,17 @@
 // holds encodes and decodes back to itself), then written as the store's file and
 // read through the store, whose reads and one write must work whatever the
 // file held; a file the store refused is kept aside, never overwritten.
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "fuzz_engine.h"
 #include "fuzz_support.h"
 #include "platform/file_utils.h"
-#include "services/log.h"
 #include "services/settings_store.h"
 
 namespace {
-
-const std::string& Dir() {
-    static const std::string dir = [] {
-        const std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-        return base + "/ddz-fuzz-settings-" + std::to_string(getpid());
-    }();
-    return dir;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -32,11 +22,7 @@ std::string ReadFile(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        eng::setLogSink([](eng::LogPriority, const std::string&, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    fuzz::QuietLog();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     eng::SettingsStore::Entries entries;
     std::string why;
@@ -53,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "a store does not read back what it wrote");
     }
 
-    const std::string& dir = Dir();
+    const std::string& dir = fuzz::ScratchDir("settings");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     eng::FileUtils::instance().setWritableDir(dir);

@@ -1,12 +1,16 @@
 // Shared by the fuzz targets: reading cards, hands and tables out of the
-// fuzzer's bytes, and a stop that makes a broken invariant a finding.
+// fuzzer's bytes, a stop that makes a broken invariant a finding, and a
+// scratch folder for the targets that write files.
 #pragma once
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "cards/card_rules.h"
@@ -84,6 +88,15 @@ inline bool Within(const CCard* part, int n, const CCard* whole, int m) {
         if (!found) return false;
     }
     return true;
+}
+
+// A folder of this process, in memory when the machine has /dev/shm.
+inline const std::string& ScratchDir(const char* tag) {
+    static const std::string dir = [tag] {
+        const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        return base + "/ddz-fuzz-" + tag + "-" + std::to_string(getpid());
+    }();
+    return dir;
 }
 
 }  // namespace fuzz

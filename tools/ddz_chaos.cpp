@@ -6,14 +6,11 @@
 //
 // Prints a summary line; exits 1 when an invariant broke, 2 for bad options
 // or a data folder that cannot be used.
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "chaos.h"
+#include "tool_args.h"
 
 namespace {
 
@@ -24,16 +21,6 @@ void Usage(std::FILE* to) {
                  "  --seed N           seed of the call sequence (default 1)\n"
                  "  --calls N          adversarial facade calls (default 200000)\n"
                  "  --round-every N    a whole legitimate round about every N calls, 0 none (default 2000)\n");
-}
-
-bool ParseLong(const char* text, long long lo, long long hi, long long* out) {
-    if (text == nullptr || *text == '\0') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == nullptr || *end != '\0' || v < lo || v > hi) return false;
-    *out = v;
-    return true;
 }
 
 }  // namespace
@@ -50,13 +37,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--dir" && value != nullptr && *value != '\0') {
             options.dir = value;
             ++i;
-        } else if (arg == "--seed" && ParseLong(value, 0, (1LL << 62), &v)) {
+        } else if (arg == "--seed" && tool_args::ParseLong(value, 0, (1LL << 62), &v)) {
             options.seed = static_cast<uint64_t>(v);
             ++i;
-        } else if (arg == "--calls" && ParseLong(value, 0, (1LL << 40), &v)) {
+        } else if (arg == "--calls" && tool_args::ParseLong(value, 0, (1LL << 40), &v)) {
             options.calls = static_cast<long>(v);
             ++i;
-        } else if (arg == "--round-every" && ParseLong(value, 0, 1000000000, &v)) {
+        } else if (arg == "--round-every" && tool_args::ParseLong(value, 0, 1000000000, &v)) {
             options.roundEvery = static_cast<int>(v);
             ++i;
         } else {
@@ -65,13 +52,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.dir.empty()) options.dir = (std::filesystem::temp_directory_path() / "ddz-chaos").string();
-    std::error_code error;
-    std::filesystem::create_directories(options.dir, error);
-    if (error) {
-        std::fprintf(stderr, "ddz-chaos: cannot make %s: %s\n", options.dir.c_str(), error.message().c_str());
-        return 2;
-    }
+    if (!tool_args::DataFolder(&options.dir, "ddz-chaos", "ddz-chaos")) return 2;
     ChaosTotals totals;
     const int r = RunChaos(options, &totals);
     std::printf("%s\n", ChaosSummary(totals).c_str());

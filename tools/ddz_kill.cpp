@@ -6,26 +6,13 @@
 //
 // Prints a summary line; exits 1 when an invariant broke, 2 for bad options
 // or when no child could be started.
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "kill_driver.h"
+#include "tool_args.h"
 
 namespace {
-
-bool ParseLong(const char* text, long long lo, long long hi, long long* out) {
-    if (text == nullptr || *text == '\0') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == nullptr || *end != '\0' || v < lo || v > hi) return false;
-    *out = v;
-    return true;
-}
 
 void Usage(std::FILE* to) {
     std::fprintf(to,
@@ -50,13 +37,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--dir" && value != nullptr && *value != '\0') {
             options.dir = value;
             ++i;
-        } else if (arg == "--kills" && ParseLong(value, 0, 100000000, &v)) {
+        } else if (arg == "--kills" && tool_args::ParseLong(value, 0, 100000000, &v)) {
             options.kills = static_cast<int>(v);
             ++i;
-        } else if (arg == "--seed" && ParseLong(value, 0, (1LL << 62), &v)) {
+        } else if (arg == "--seed" && tool_args::ParseLong(value, 0, (1LL << 62), &v)) {
             options.seed = static_cast<uint64_t>(v);
             ++i;
-        } else if (arg == "--max-delay" && ParseLong(value, 0, 600000, &v)) {
+        } else if (arg == "--max-delay" && tool_args::ParseLong(value, 0, 600000, &v)) {
             options.maxDelayMs = static_cast<int>(v);
             ++i;
         } else {
@@ -65,13 +52,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.dir.empty()) options.dir = (std::filesystem::temp_directory_path() / "ddz-kill").string();
-    std::error_code error;
-    std::filesystem::create_directories(options.dir, error);
-    if (error) {
-        std::fprintf(stderr, "ddz-kill: cannot make %s: %s\n", options.dir.c_str(), error.message().c_str());
-        return 2;
-    }
+    if (!tool_args::DataFolder(&options.dir, "ddz-kill", "ddz-kill")) return 2;
     KillTotals totals;
     const int r = RunKills(options, &totals);
     std::printf("%s\n", KillSummary(totals).c_str());

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "selfplay.h"
+#include "tool_args.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ void Usage(std::FILE* to) {
                  "  --no-save        rounds end without saving the record\n");
 }
 
-bool ParseLong(const char* text, long long lo, long long hi, long long* out) {
-    if (text == nullptr || *text == '\0') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == nullptr || *end != '\0' || v < lo || v > hi) return false;
-    *out = v;
-    return true;
-}
-
 std::string DefaultDir() {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data != nullptr && *data == '/') return std::string(data) + "/ddz";
@@ -46,6 +37,8 @@ std::string DefaultDir() {
     if (home != nullptr && *home != '\0') return std::string(home) + "/.local/share/ddz";
     return "ddz";
 }
+
+using tool_args::ParseLong;
 
 }  // namespace
 

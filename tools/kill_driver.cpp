@@ -58,19 +58,23 @@ struct Progress {
 bool StoredProgress(const std::string& dir, Progress* out, std::string* why) {
     const std::string path = dir + "/divivada";
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Read-write: a kill inside a transaction leaves a hot journal, which
+    // only a connection that may write rolls back (as the next start does).
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         *why = "the database does not open";
         sqlite3_close(db);
         return false;
     }
+    sqlite3_busy_timeout(db, 5000);
     std::string check;
-    sqlite3_exec(
+    const int checked = sqlite3_exec(
         db, "PRAGMA integrity_check",
         [](void* c, int n, char** v, char**) {
             if (n > 0 && v[0] != nullptr) *static_cast<std::string*>(c) += v[0];
             return 0;
         },
         &check, nullptr);
+    if (checked != SQLITE_OK) check = std::string("no answer: ") + sqlite3_errmsg(db);
     std::string text;
     sqlite3_exec(
         db, "SELECT md5 FROM table2001",
