@@ -39,9 +39,12 @@ test-tsan: deps
 # corpus, JOBS at a time; `make test` runs them 15 s each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 60
+# The compiler that matches the fuzzer runtime install-deps.sh installs.
+FUZZ_CC    ?= clang-14
+FUZZ_CXX   ?= clang++-14
 
 fuzz-build: deps
-	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS) >/dev/null
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=$(FUZZ_CC) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -12,6 +13,7 @@
 
 #include "chaos.h"
 #include "logic.h"
+#include "selfplay.h"
 
 namespace {
 
@@ -64,6 +66,30 @@ TEST_F(ChaosTest, ASeedReplaysTheSameRun) {
     const ChaosTotals a = Run(7, 3000);
     const ChaosTotals b = Run(7, 3000);
     EXPECT_EQ(ChaosSummary(a), ChaosSummary(b));
+}
+
+// Found by the soak: in a room without a ceiling a computer's coins reach
+// the top of their range after some 100,000 rounds and stop there; the
+// self-play checker expected the unbounded sum and reported every round won
+// by that computer as broken.
+TEST_F(ChaosTest, SelfPlayCheckerAcceptsComputerCoinsStoppingAtTheTopOfTheirRange) {
+    PinClock(1710072000);
+    ASSERT_EQ(ddzProject::Init(FreshDir().c_str()), 0);
+    ASSERT_EQ(ddzProject::manager_DataEntryTryGold(5000000), 0);
+    SelfPlayOptions options;
+    options.mode = 1040;
+    options.quiet = true;
+    options.out = nullptr;
+    SelfPlayTotals totals;
+    for (int i = 1; i <= 30; ++i) {
+        SingleGame* game = ddzProject::Session();
+        game->m_LeftRemanderScore = INT32_MAX - 100;
+        game->m_RightRemanderScore = INT32_MAX - 100;
+        ASSERT_TRUE(PlaySelfPlayRound(options, i, &totals));
+    }
+    UnpinClock();
+    EXPECT_EQ(totals.rounds, 30);
+    EXPECT_EQ(totals.violations, 0) << SelfPlaySummary(totals);
 }
 
 }  // namespace
