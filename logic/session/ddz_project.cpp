@@ -464,35 +464,51 @@ int ddzProject::manager_GetPlayMode(int mode) {
 
 // ---- Missions and sign-in ----------------------------------------------------------
 
-int ddzProject::GetRenWuTry(int /*id*/) {
-    return DDZ_FAIL;  // not built yet
+int ddzProject::GetRenWuTry(int id) {
+    SingleGame* game = Ready();
+    return game == nullptr ? DDZ_FAIL : game->GetRenWuTry(id);
 }
 
-int ddzProject::GetRenWuUsed(int /*id*/) {
-    return DDZ_FAIL;  // not built yet
+int ddzProject::GetRenWuUsed(int id) {
+    // A claim saves through the record's mission setter (level rewards save
+    // in the claim itself).
+    SingleGame* game = Ready();
+    return game == nullptr ? DDZ_FAIL : game->GetRenWuUsed(id);
 }
 
-int ddzProject::GetRenWuPlayCount(int /*id*/) {
-    if (Ready() == nullptr) return 0;
-    return DDZ_FAIL;  // not built yet
+int ddzProject::GetRenWuPlayCount(int id) {
+    SingleGame* game = Ready();
+    return game == nullptr ? 0 : game->GetRenWuPlayCount(id);
 }
 
-int ddzProject::GetRenWuGold(int /*id*/) {
-    if (Ready() == nullptr) return 0;
-    return DDZ_FAIL;  // not built yet
+int ddzProject::GetRenWuGold(int id) {
+    SingleGame* game = Ready();
+    return game == nullptr ? 0 : game->GetRenWuGold(id);
 }
 
-int ddzProject::manager_GetddzRenWuUsed(int /*id*/) {
-    return DDZ_FAIL;  // not built yet
+int ddzProject::manager_GetddzRenWuUsed(int id) {
+    SingleGame* game = Ready();
+    if (game == nullptr) return DDZ_FAIL;
+    const int r = game->GetRenWuUsed(id);
+    if (r == 0) game->MyFlushDatatoSqlite();
+    return r;
 }
 
-int ddzProject::manager_GetddzLianXuUsed(int /*flag*/) {
-    return DDZ_FAIL;  // not built yet
+int ddzProject::manager_GetddzLianXuUsed(int flag) {
+    SingleGame* game = Ready();
+    if (game == nullptr) return DDZ_FAIL;
+    const int r = game->GetddzLianXuUsed(flag);
+    if (r == 0 && flag == 1) game->MyFlushDatatoSqlite();
+    return r;
 }
 
 int ddzProject::manager_GetddzLianXuTry() {
     SingleGame* game = Ready();
-    return game == nullptr ? DDZ_FAIL : game->m_DenRuDays;
+    if (game == nullptr) return DDZ_FAIL;
+    // The sign-in grid has seven days and its claim is made from the day it
+    // is given: a longer streak is offered as the seventh day, which pays
+    // the same as any streak above seven, so it can be claimed.
+    return std::min<int>(game->m_DenRuDays, kSignInDays);
 }
 
 // ---- Dormant operations ----------------------------------------------------------------

@@ -228,11 +228,13 @@ public:
     // A mission's target and coin reward; 0 when not initialised.
     static int GetRenWuPlayCount(int id);
     static int GetRenWuGold(int id);
-    // As GetRenWuUsed.
+    // As GetRenWuUsed, saving once more after a claim.
     static int manager_GetddzRenWuUsed(int id);
-    // The sign-in reward: flag 0 asks (0 waiting, -1 none), flag 1 claims.
+    // The sign-in reward: flag 0 asks (0 waiting, -1 none), flag 1 claims
+    // and saves.
     static int manager_GetddzLianXuUsed(int flag);
-    // The login streak in days.
+    // The day the sign-in offers: the login streak in days, at most 7 (the
+    // last day of the grid, which a longer streak is paid as).
     static int manager_GetddzLianXuTry();
 
     // ---- Dormant operations (no screen calls them) -----------------------------

@@ -259,15 +259,8 @@ TEST_F(FacadeTest, NoMoveBeforeTheLandlordNorAfterTheWinner) {
 
 TEST_F(FacadeTest, OperationsOfLaterFeaturesAnswerAFailure) {
     for (int id : {701, 751, 2010, 4051}) {
-        EXPECT_EQ(ddzProject::GetRenWuTry(id), DDZ_FAIL) << id;
-        EXPECT_EQ(ddzProject::GetRenWuUsed(id), DDZ_FAIL) << id;
-        EXPECT_EQ(ddzProject::manager_GetddzRenWuUsed(id), DDZ_FAIL) << id;
-        EXPECT_EQ(ddzProject::GetRenWuPlayCount(id), DDZ_FAIL) << id;
-        EXPECT_EQ(ddzProject::GetRenWuGold(id), DDZ_FAIL) << id;
         EXPECT_EQ(ddzProject::manager_CheckAwardModeUsed(id), DDZ_FAIL) << id;
     }
-    EXPECT_EQ(ddzProject::manager_GetddzLianXuUsed(0), DDZ_FAIL);
-    EXPECT_EQ(ddzProject::manager_GetddzLianXuUsed(1), DDZ_FAIL);
     EXPECT_EQ(ddzProject::manager_ExchangeNoteCard(1), DDZ_FAIL);
     EXPECT_EQ(ft::UserCoins(), ft::kDefaultCoins);
 }
