@@ -41,21 +41,3 @@ int CGame::CardsPrompt_preand_next_Patch1(int*, CCard*, int, int) { return CT_In
 int CGame::CardsPrompt_loard(int*, CCard*, int) { return CT_Invalid; }
 int CGame::CardsPrompt_loard_onecard(int*, CCard*, int) { return CT_Invalid; }
 int CGame::CardsPrompt_loard_Patch1(int*, CCard*, int, int) { return CT_Invalid; }
-
-// The endgame levels' own rules come with the levels; until then a computer
-// in a level plays the special cases and then its normal lead or follow.
-int CGame::AutoGetCarckCards(int seat, int tableType, int* count, CCard* out) {
-    const int patched = AI_Patch(count, out, seat);
-    if (patched != CT_Invalid) return patched;
-    if (m_currentPlayCardsType == CT_Invalid) {
-        m_currentPlayCardsValue = 0;
-        return AutoGetNormalCards(seat, tableType, count, out);
-    }
-    return AutoGetNormalCards_Gen(seat, tableType, count, out);
-}
-
-int CGame::CrarckShuffleCards() {
-    m_TSWhoLord = -1;
-    m_pTSOutCard = nullptr;
-    return -1;
-}

@@ -431,9 +431,14 @@ int ddzProject::manager_SetMyInfo(const char* /*name*/, int sex) {
 int ddzProject::manager_SetCurrentPlayMode(int mode) {
     SingleGame* game = Ready();
     if (game == nullptr) return DDZ_FAIL;
-    // An endgame level cannot be dealt yet: refuse it before any fee is taken.
-    if (CGame::CheckisCrarck1(mode) == 0) return DDZ_FAIL;
-    return game->SetGamePlayMode(mode);
+    // An endgame id without a deal of its own is refused before any fee.
+    if (CGame::CheckisCrarck1(mode) == 0 && CGame::HasCrarckPreset(mode) != 0) return DDZ_FAIL;
+    const int coins = game->Get_Score();
+    const int r = game->SetGamePlayMode(mode);
+    // A level's entry fee is stored at once: a process ended during the
+    // level must not give the coins back.
+    if (r == 0 && game->Get_Score() != coins) game->MyFlushDatatoSqlite();
+    return r;
 }
 
 int ddzProject::getGameInfo(int mode, ddzModeToDoCheckInfo* out) {

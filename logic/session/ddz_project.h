@@ -207,7 +207,8 @@ public:
     // Stores the sex; the name is not kept; not saved. 0.
     static int manager_SetMyInfo(const char* name, int sex);
     // Selects the mode for the next deal: 0 accepted, -1 refused (the mode
-    // stays). Endgame levels are refused until their deals exist.
+    // stays). An endgame id without a preset deal (4120 and above) is refused
+    // before any fee; a level's entry fee is saved at once.
     static int manager_SetCurrentPlayMode(int mode);
     // The entry rules and stakes of a mode. 0; DDZ_FAIL for a null out.
     static int getGameInfo(int mode, ddzModeToDoCheckInfo* out);
