@@ -53,6 +53,9 @@ bool SelectionFits(SingleGame* game, int count, const CCard* cards) {
     return count >= 1 && count <= std::min<int>(MAX_PLAY_CARDS, UserCardCount(game));
 }
 
+// Any seat's play (the table also reads the computers' plays): 1 .. 20 cards.
+bool PlayFits(int count, const CCard* cards) { return cards != nullptr && count >= 1 && count <= MAX_PLAY_CARDS; }
+
 // A long argument narrowed to a range in which the 64-bit sums below cannot
 // overflow; anything beyond it saturates the 32-bit result anyway.
 int64_t Bounded(long v) { return std::clamp<int64_t>(static_cast<int64_t>(v), -(int64_t{1} << 40), int64_t{1} << 40); }
@@ -215,7 +218,7 @@ int ddzProject::CheckingCards(int count, const CCard* cards) {
 
 int ddzProject::CheckingCardsOnlyCheckType(int count, const CCard* cards) {
     SingleGame* game = Ready();
-    if (game == nullptr || !SelectionFits(game, count, cards)) return DDZ_FAIL;
+    if (game == nullptr || !PlayFits(count, cards)) return DDZ_FAIL;
     CCard copy[MAX_PLAY_CARDS];
     std::copy(cards, cards + count, copy);
     return ValidateCardType(CGame_Base::CheckCardsType(count, copy, 0, 0));
@@ -223,7 +226,7 @@ int ddzProject::CheckingCardsOnlyCheckType(int count, const CCard* cards) {
 
 int ddzProject::ChangeLaiziCards(signed char count, CCard* in, signed char type, CCard* out) {
     SingleGame* game = Ready();
-    if (game == nullptr || out == nullptr || !SelectionFits(game, count, in)) return DDZ_FAIL;
+    if (game == nullptr || out == nullptr || !PlayFits(count, in)) return DDZ_FAIL;
     return CGame_Base::CheckCardsType2(count, in, static_cast<signed char>(game->m_current_laiziValue), type,
                                        out);
 }

@@ -151,11 +151,13 @@ public:
     // The CardsType the selection would make against the table, -1 when it
     // cannot be played now. The caller's cards are not changed.
     static int CheckingCards(int count, const CCard* cards);
-    // The selection's CardsType ignoring the table and the wild value, -1 none.
+    // The CardsType of 1 .. 20 cards (any seat's play) ignoring the table and
+    // the wild value, -1 none.
     static int CheckingCardsOnlyCheckType(int count, const CCard* cards);
-    // Writes the selection read as `type` (wild cards as colour 5 and the value
-    // they stand for) into `out` (room for 20): 0, -1 when it cannot be read so.
-    // Sorts the caller's `in` cards in place.
+    // Writes 1 .. 20 cards (any seat's play: the table also reads the
+    // computers' plays) read as `type` (wild cards as colour 5 and the value
+    // they stand for) into `out` (room for 20): 0, -1 when it cannot be read
+    // so. Sorts the caller's `in` cards in place.
     static int ChangeLaiziCards(signed char count, CCard* in, signed char type, CCard* out);
     // Completes a touch selection into a straight or pair straight of the
     // user's hand, keeping the colours the user touched: the completed cards
