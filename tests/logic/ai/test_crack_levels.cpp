@@ -176,6 +176,37 @@ TEST_F(CrackLevelTest, APlainlyBadLineLosesEveryLevel) {
     }
 }
 
+// Every level played out with the user's hand played by the computer's rules
+// too, on a few pinned clocks: each round ends, every move the rules make
+// stands, and no card is lost or made.
+TEST_F(CrackLevelTest, SelfPlayOfEveryLevelEndsWithoutARefusedMove) {
+    for (int clock = 0; clock < 4; ++clock) {
+        PinClock(1767225600 + 86400 * clock + 7 * clock);
+        for (int level = 4010; level <= 4110; level += 10) {
+            SCOPED_TRACE(level);
+            Deal(level);
+            int held = 0;
+            for (int seat = 0; seat < 3; ++seat) held += game.GetUserClassForFlags(seat)->m_nCardsCount;
+            const int refusedBefore = game.m_RefusedAutoMoves;
+            int played = 0;
+            int step = 0;
+            for (; step < 300 && game.CheckisCurrentPlayEnd() == -1; ++step) {
+                const int seat = game.m_nCurrentPlayer;
+                CCard cards[MAX_PLAY_CARDS] = {};
+                int n = 0;
+                ASSERT_NE(game.CardsPlaying(&n, cards, seat == SEAT_CENTER ? AUTO_PLAY_USER : seat, -1), -1);
+                if (n != PASS_COUNT) played += n;
+            }
+            EXPECT_LT(step, 300);
+            EXPECT_NE(game.CheckisCurrentPlayEnd(), -1);
+            EXPECT_EQ(game.m_RefusedAutoMoves, refusedBefore);
+            int left = 0;
+            for (int seat = 0; seat < 3; ++seat) left += game.GetUserClassForFlags(seat)->m_nCardsCount;
+            EXPECT_EQ(played + left, held);
+        }
+    }
+}
+
 // ---- Single rules of the levels --------------------------------------------
 
 struct RuleCase {
