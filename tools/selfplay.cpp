@@ -337,7 +337,11 @@ bool RoundChecker::Move() {
         tableValue_ = value;
         lastValue_[seat] = value;
         ++plays_[seat];
-        if (r == CT_Bomb || r == CT_KingBomb) ++bombs_;
+        // The stake doubles for the rocket and for four cards of one value;
+        // a bomb completed by a wild card does not count.
+        const bool fourOfAKind = count == 4 && cards[0].value == cards[1].value &&
+                                 cards[0].value == cards[2].value && cards[0].value == cards[3].value;
+        if (r == CT_KingBomb || (r == CT_Bomb && fourOfAKind)) ++bombs_;
     }
 
     ++steps_;

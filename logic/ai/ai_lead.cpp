@@ -2,24 +2,16 @@
 // lowest card as the fallback, the family of the lowest card, the farmers'
 // guard against a landlord whose whole hand is one play, and the search for a
 // stronger bomb once a planned play is set aside.
-#include "cards/playing_cards.h"
-#include "table/game.h"
+#include "ai/ai_support.h"
 
-namespace {
-
-// Family codes of the lowest card; the role rules' lead lists start at them.
-constexpr int kFamilySingles = 1;
-constexpr int kFamilyPairs = 2;
-constexpr int kFamilyTriples = 3;
-constexpr int kFamilyStraights = 5;
-constexpr int kFamilyPairStraights = 6;
-constexpr int kFamilyBombsOnly = 10;
-constexpr int kFamilyPlanes = 13;
-
-// A table count, never past the table's capacity.
-int Bounded(int count, int capacity) { return count < capacity ? count : capacity; }
-
-}  // namespace
+using ai::Bounded;
+using ai::kFamilyBombsOnly;
+using ai::kFamilyPairStraights;
+using ai::kFamilyPairs;
+using ai::kFamilyPlanes;
+using ai::kFamilySingles;
+using ai::kFamilyStraights;
+using ai::kFamilyTriples;
 
 int CGame::CardsPrompt(int* count, CCard* out, int seat) {
     PlayingCards* hand = GetUserClassForFlags(seat);

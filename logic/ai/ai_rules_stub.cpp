@@ -1,7 +1,7 @@
-// The computer players' role rules that are not built yet. Each answers -1,
-// "does not apply", so the dispatch goes on: a computer leads its lowest card
-// and passes when following, and every round still ends. Each body is replaced
-// when its rule is built.
+// The computer players' rules that are not built yet: the special cases and
+// the follows by role. Each answers -1, "does not apply", so the dispatch goes
+// on: a computer passes when following, and every round still ends. Each body
+// is replaced when its rule is built.
 #include "table/game.h"
 
 int CGame::AI_Patch1(int*, CCard*, int) { return CT_Invalid; }
@@ -15,7 +15,6 @@ int CGame::AI_Patch8(int*, CCard*, int) { return CT_Invalid; }
 int CGame::AI_Patch9(int*, CCard*, int) { return CT_Invalid; }
 int CGame::AI_Patch10(int*, CCard*, int) { return CT_Invalid; }
 int CGame::AI_Patch11(int*, CCard*, int) { return CT_Invalid; }
-int CGame::AI_Patch_TSCard(int*, CCard*, int) { return CT_Invalid; }
 
 int CGame::AutoGetNormalCards_Gen_lord(int, int, int*, CCard*) { return CT_Invalid; }
 int CGame::AutoGetNormalCards_Gen_lord_onecard(int, int, int*, CCard*, int) { return CT_Invalid; }
@@ -32,12 +31,3 @@ int CGame::AutoGetNormalCards_Gen_next_follow_partner(int, int, int*, CCard*) { 
 int CGame::AutoGetNormalCards_Gen_pre_follow_partner(int, int, int*, CCard*) { return -1; }
 int CGame::AutoGetNormalCards_Gen_pre_Patch(int, int, int*, CCard*) { return CT_Invalid; }
 int CGame::AutoGetNormalCards_Gen_next_Patch(int, int, int*, CCard*) { return CT_Invalid; }
-
-int CGame::CardsPrompt_normal_next(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_normal_next_onecard(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_normal_pre(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_normal_pre_onecard(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_preand_next_Patch1(int*, CCard*, int, int) { return CT_Invalid; }
-int CGame::CardsPrompt_loard(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_loard_onecard(int*, CCard*, int) { return CT_Invalid; }
-int CGame::CardsPrompt_loard_Patch1(int*, CCard*, int, int) { return CT_Invalid; }

@@ -125,10 +125,10 @@ void PlayingCards::NewGame() {
     m_PlayTimes = 0;
     m_laiziValue = 0;
     m_LastPlayValue = 1;
-    m_AIMemo[0] = 0;
-    m_AIMemo[1] = -1;
-    m_AIMemo[2] = 0;
-    m_AIMemo[3] = 0;
+    m_PartnerShowHand = 0;
+    m_MemoType = -1;
+    m_MemoCount = 0;
+    m_MemoValue = 0;
 }
 
 void PlayingCards::ClearTables() {

@@ -88,7 +88,12 @@ public:
     signed char m_GrabScore;              // the seat's bid
     int m_LastPlayValue;                  // value of the seat's move in this trick, 0 after a pass
     int m_PlayNum;                        // plays needed to go out
-    signed char m_AIMemo[4];              // computer players' memo: flag, type, count, value
+    // The computer farmers' notes between moves. A play value runs up to
+    // about 10,000, so the memo's value is a whole int.
+    signed char m_PartnerShowHand;        // 1: the partner's finishing plan holds back for this seat
+    signed char m_MemoType;               // a play meant before bombing instead, -1 none
+    signed char m_MemoCount;              // its card count
+    int m_MemoValue;                      // the value that play must beat
     int m_CardsPower;                     // hand strength
     int m_BombPlayed;                     // bombs and rockets played this round
     int m_PlayTimes;                      // plays made this round
@@ -115,8 +120,6 @@ public:
     int FlushCardsTable();
     // Puts the hand in the card order with m_laiziValue.
     void SortCards2();
-    // The decomposition into combination tables (run by FlushCardsTable).
-    void CarculatemyCards();
     // Bomb table ascending by strength when wild cards are involved; -1 when
     // there was nothing to sort, 0 when sorted.
     int SortLaiziBomb();
@@ -231,6 +234,10 @@ public:
     int getCardValueIndex(int value);
 
 private:
+    // The decomposition into combination tables. It indexes the count tables
+    // by card value, so only FlushCardsTable runs it, after refusing any hand
+    // with a value outside the cards.
+    void CarculatemyCards();
     // The wild value as the rules read it: m_laiziValue when it is 3..14, else 0.
     int Wild() const;
     void StoreCards(int n, const CCard* cards);
@@ -260,4 +267,4 @@ private:
 #pragma pack(pop)
 
 // The layout is fixed: a packed sequence of the fields above.
-static_assert(sizeof(PlayingCards) == 751, "PlayingCards must stay packed");
+static_assert(sizeof(PlayingCards) == 754, "PlayingCards must stay packed");

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,11 +21,21 @@ char s_dbPath[kDbPathSize];
 // The path at which saves were found safe, and whether they are.
 std::string s_savesPath;
 bool s_savesAllowed = false;
+
+int s_busyMilliseconds = 3000;
+int s_startState = kRecordWhole;
+int s_failedSaves = 0;
 }  // namespace
 
 char* g_ddzmanager_dbflename = s_dbPath;
 sqlite3* g_ddzmanager_db = nullptr;
 char g_ddzmanager_value[kDbValueSize];
+
+int SetDbBusyTimeout(int milliseconds) {
+    const int previous = s_busyMilliseconds;
+    s_busyMilliseconds = milliseconds < 0 ? 0 : milliseconds;
+    return previous;
+}
 
 int _MySqlitedb_Open(sqlite3** handle, const char* path) {
     if (handle == nullptr) return -1;
@@ -41,6 +52,9 @@ int _MySqlitedb_Open(sqlite3** handle, const char* path) {
         sqlite3_close(db);
         return -1;
     }
+    // A second process or an outside reader holds the file only for a moment:
+    // wait for it instead of failing the operation at once.
+    sqlite3_busy_timeout(db, s_busyMilliseconds);
     // The first pragma makes a query without rows call its row callback once.
     if (sqlite3_exec(db, "PRAGMA empty_result_callbacks = ON;", nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db, "PRAGMA show_datatypes = ON;", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -207,9 +221,50 @@ void ForbidSaves() {
     s_savesPath.clear();
 }
 
+void NoteStartState(int state) { s_startState = state; }
+
+void NoteFailedSave() {
+    if (s_failedSaves < INT32_MAX) ++s_failedSaves;
+}
+
+bool KeepStoredRows(const std::string& key, const char* reason) {
+    if (g_ddzmanager_db == nullptr) return false;
+    if (sqlite3_exec(g_ddzmanager_db,
+                     "CREATE TABLE IF NOT EXISTS table2001_kept (guid varchar(256),version varchar(64),"
+                     "md5 varchar(2048),kept_at INTEGER,reason varchar(64) )",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    // Copied inside SQL, so the kept value is the stored one byte for byte,
+    // whatever its type.
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(g_ddzmanager_db,
+                           "INSERT INTO table2001_kept (guid,version,md5,kept_at,reason) "
+                           "SELECT guid,version,md5,?,? FROM table2001 WHERE guid=?",
+                           -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(MyGetCurrentTime()));
+    sqlite3_bind_text(stmt, 2, reason, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 3, key.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return false;
+    WriteLog("stored record kept aside in table2001_kept at %lld: %s", static_cast<long long>(MyGetCurrentTime()),
+             reason);
+    return true;
+}
+
 }  // namespace ddz_record
 
 using namespace ddz_record;
+
+int Manage_PlayUserInfo::RecordStartState() { return s_startState; }
+
+bool Manage_PlayUserInfo::SavesEnabled() { return SavesAllowedHere(); }
+
+int Manage_PlayUserInfo::FailedSaveCount() { return s_failedSaves; }
 
 int Manage_PlayUserInfo::MyExcSQLExec(const char* sql) {
     if (sql == nullptr) return -1;

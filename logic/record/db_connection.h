@@ -17,8 +17,13 @@ extern sqlite3* g_ddzmanager_db;
 // Text of the last single-value query.
 extern char g_ddzmanager_value[kDbValueSize];
 
-// Closes what the handle holds, then opens `path` and switches on the two
-// pragmas. 0 open; -1 refused (null or empty path) or failed, the handle null.
+// How long an operation waits for another connection (a second process, an
+// outside reader) to let go of the file before it fails: 3,000 ms unless set.
+// Answers the previous value; a negative value is taken as 0.
+int SetDbBusyTimeout(int milliseconds);
+
+// Closes what the handle holds, then opens `path`, sets the busy timeout and
+// switches on the two pragmas. 0 open; -1 refused (null or empty path) or failed, the handle null.
 int _MySqlitedb_Open(sqlite3** handle, const char* path);
 // Closes the connection if there is one and clears the handle. 0 closed (or
 // nothing to close), -1 when SQLite refused to close.

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 static_assert(std::endian::native == std::endian::little,
@@ -28,6 +29,20 @@ constexpr int g_ddz_version_for_ddz = DDZ_VERSION_FOR_DDZ;
 constexpr int32_t kPlayerRecordVersion = 153;
 constexpr std::size_t kPlayerRecordSize = 329;
 constexpr std::size_t kPlayerGuidSize = 40;
+
+// What the start of this process found in the stored record
+// (Manage_PlayUserInfo::RecordStartState).
+// The stored record was loaded whole, or there was none and a new one was made.
+constexpr int kRecordWhole = 0;
+// The stored text was not a whole record (shorter, longer, or with characters
+// other than upper-case hex digits): what it holds was read over the defaults
+// and the original row was kept in table2001_kept before being rewritten.
+constexpr int kRecordRecovered = 1;
+// Nothing could be read (an empty text, none at all, no hex digit in it, or a
+// database that failed its integrity check): a new record was started with
+// saving enabled, and whatever was there was kept aside (the row in
+// table2001_kept, a damaged file under the name "divivada.damaged-<time>").
+constexpr int kRecordReset = 2;
 
 #pragma pack(push, 1)
 
@@ -177,18 +192,33 @@ public:
     // ---- Store ---------------------------------------------------------------
 
     // 1 table created (and the record saved, migrating an older layout first),
-    // 0 the table was already there, -1 the database cannot be used (nothing
-    // created, read or written).
+    // 0 the table was already there, -1 the database cannot be used now
+    // (busy past the timeout, unreadable or unwritable: nothing created, read
+    // or written). A file that fails the integrity check, or is no database,
+    // is moved aside whole ("divivada.damaged-<time>") and a new one made (1).
     int CreateMySqliteDataBase();
     // Saves the record: 0 saved (the row is inserted when missing), -1 refused or
-    // failed (nothing changed on disk). Refused until this process has either
-    // created the table or loaded, or found no stored record at, the current
-    // path, so that defaults never replace a stored record.
+    // failed (nothing changed on disk; counted in FailedSaveCount). Refused
+    // until this process has either created the table or loaded, or found no
+    // stored record at, the current path, so that defaults never replace a
+    // stored record.
     int MyFlushDatatoSqlite();
-    // Loads the stored record over this one: 0 loaded, -1 nothing loaded (no
-    // row, or a stored text that is not exactly 658 upper-case hex characters;
-    // the record then stays as it was).
+    // Loads the stored record over this one: 0 loaded (whole, or the part a
+    // shorter, longer or not upper-case text holds, over the defaults), -1
+    // nothing loaded (no row, an empty text or one without a hex digit, or the
+    // database could not be read). A text that is not exactly one record is
+    // kept in table2001_kept and the row rewritten with what was loaded (or
+    // with the defaults when nothing could be read), so saving goes on; only
+    // when the database cannot be read or the copy cannot be made do saves
+    // stay refused. The row's key is kept as this record's m_UserGUID.
     int MyFlushSqliteDataToThis();
+    // kRecordWhole, kRecordRecovered or kRecordReset: what the last create and
+    // load of this process found.
+    static int RecordStartState();
+    // Whether saves may write at the current path (see MyFlushDatatoSqlite).
+    static bool SavesEnabled();
+    // Saves that answered -1 in this process.
+    static int FailedSaveCount();
     int MinChangeVersion1ToVersion2();
     int MinChangeVersion149ToVersion150();
 
@@ -199,8 +229,9 @@ public:
     int private_Version2_0_0_CreateMySqliteDataBase();
     int private_Version2_0_0_MyFlushDatatoSqlite();
     int private_Version2_0_0_MyFlushSqliteDataToThis();
-    // Decodes a stored text over the record: 0 done, -1 wrong layout, null or
-    // malformed text (the record unchanged).
+    // Decodes a stored text over the record with the hex codec: its first
+    // bytes, at most 329, over the record from offset 0. 0 done, -1 wrong
+    // layout, null text, or a text without any hex digit (the record unchanged).
     int private_Version2_0_0_SetFlushDbDatatoClassSQL(const char* text, int layout);
 
     // ---- Statements ------------------------------------------------------------
@@ -224,10 +255,13 @@ public:
     int private_Version1_0_0_SetFlushDbDatatoClassSQL(const char* text, int code);
     // Number to the older layout's encoding: the hex of its decimal text.
     int EncrySingleData(long value, char* out);
-    // Reads the older tables into the record: 0 done, -1 when the database
-    // could not be used (a missing table or column only leaves defaults).
+    // Reads the older tables into the record, each value by its own lookup: a
+    // lookup that fails leaves its field as it was. 0 every lookup ran (or
+    // found its table or column missing), 1 some lookup failed otherwise (the
+    // caller then keeps the older tables), -1 the database could not be opened.
     int private_Version1_0_0_MyFlushSqliteDataToThis();
-    // Drops the six older tables: 0 when each was dropped or already missing.
+    // Drops the six older tables: 0 when each was dropped or already missing,
+    // -1 when one stayed (the others are still dropped).
     int private_Version1_0_0_DeleteAllTable();
 
     // ---- Progress and daily state ----------------------------------------------
@@ -245,6 +279,9 @@ public:
 
 private:
     signed char* RenWuByte(int id);
+    // Copies the key's stored row into table2001_kept and writes this record
+    // into it, in one transaction. True when both are done.
+    bool KeepAndRewrite(const std::string& key, const char* reason);
 };
 
 static_assert(std::is_standard_layout_v<Manage_PlayUserInfo>);

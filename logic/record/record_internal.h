@@ -75,4 +75,15 @@ bool SavesAllowedHere();
 void AllowSavesHere();
 void ForbidSaves();
 
+// What this process's start found in the stored record (kRecordWhole,
+// kRecordRecovered or kRecordReset); set by the create and the load.
+void NoteStartState(int state);
+// Counts a save that answered -1 (Manage_PlayUserInfo::FailedSaveCount).
+void NoteFailedSave();
+
+// Copies every row of the user's key in table2001 into table2001_kept (made
+// when missing), value for value, with the time and the reason; the
+// connection must be open. True when the copy is in place.
+bool KeepStoredRows(const std::string& key, const char* reason);
+
 }  // namespace ddz_record

@@ -190,9 +190,10 @@ int UserInfoRowCallback(void* record, int count, char** values, char** names) {
 int Manage_PlayUserInfo::private_Version1_0_0_MyFlushSqliteDataToThis() {
     ConnectionScope connection;
     if (!connection.ok()) return -1;
-    // A missing table or column leaves its fields at their defaults; any other
-    // failure (I/O, busy, corruption) fails the whole load, so that the
-    // caller does not drop the older tables over a half-read record.
+    // Every lookup stands alone: one that fails leaves its field as it was and
+    // the others still run. A missing table or column simply has nothing to
+    // give; any other failure (I/O, corruption) is remembered, so that the
+    // caller keeps the older tables that could not be read whole.
     bool failed = false;
     const std::string key = GuidText(m_UserGUID);
 
@@ -203,7 +204,7 @@ int Manage_PlayUserInfo::private_Version1_0_0_MyFlushSqliteDataToThis() {
     auto read = [&](const char* table, const char* column, const char* keyColumn, const char* rowKey, int code) {
         const char* text = MyGetValueSQLExec(table, column, keyColumn, rowKey);
         if (text == nullptr) {
-            if (!LastErrorIsMissingTable(g_ddzmanager_db)) failed = true;
+            if (!LastErrorIsMissingTableOrColumn(g_ddzmanager_db)) failed = true;
             return;
         }
         if (text[0] != '\0') private_Version1_0_0_SetFlushDbDatatoClassSQL(text, code);
@@ -242,7 +243,8 @@ int Manage_PlayUserInfo::private_Version1_0_0_MyFlushSqliteDataToThis() {
     }
 
     if (!connection.Finish()) return -1;
-    return failed ? -1 : 0;
+    if (failed) WriteLog("some values of the older tables could not be read; the tables are kept");
+    return failed ? 1 : 0;
 }
 
 int Manage_PlayUserInfo::private_Version1_0_0_DeleteAllTable() {

@@ -3,9 +3,13 @@
 // characters. Create, save and load, with the load's repair and version caps.
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "cards/utils.h"
@@ -29,10 +33,67 @@ int WrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + s
 
 bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
+constexpr const char* kProbeColumns = "SELECT guid,version,md5 FROM table2001 LIMIT 0";
+
 // Inserts the record's row; the connection must be open.
 bool InsertRow(const std::string& key, const char* md5) {
     return RunQuery(g_ddzmanager_db, "INSERT INTO table2001 (guid,version,md5) values(?,'2',?)", key.c_str(), md5,
                     nullptr, nullptr) == SQLITE_OK;
+}
+
+// Writes the record text into the key's row, inserting the row when none
+// matches; the connection must be open.
+bool WriteRow(const std::string& key, const char* md5) {
+    if (RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=? WHERE guid=?", md5, key.c_str(), nullptr, nullptr) !=
+        SQLITE_OK) {
+        return false;
+    }
+    return sqlite3_changes(g_ddzmanager_db) > 0 || InsertRow(key, md5);
+}
+
+// Exactly one record: 658 upper-case hex characters.
+bool IsWholeRecordText(const char* text) {
+    if (strnlen(text, kRecordTextLength + 1) != kRecordTextLength) return false;
+    for (std::size_t i = 0; i < kRecordTextLength; ++i) {
+        if (!IsUpperHex(text[i])) return false;
+    }
+    return true;
+}
+
+// The first row of a single-column result, as text.
+int FirstValue(void* out, int count, char** values, char** /*names*/) {
+    if (count > 0 && values != nullptr && values[0] != nullptr) *static_cast<std::string*>(out) = values[0];
+    return 0;
+}
+
+// 0 the file passes SQLite's quick integrity check, 1 it fails it (or is no
+// database at all), -1 it cannot be told now (busy, I/O).
+int Integrity(sqlite3* db) {
+    std::string answer;
+    const int rc = RunQuery(db, "PRAGMA quick_check(1)", nullptr, nullptr, FirstValue, &answer);
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return 1;
+    if (rc != SQLITE_OK) return -1;
+    return answer == "ok" ? 0 : 1;
+}
+
+// Moves a damaged database file (and any journal beside it) to
+// "<path>.damaged-<time>", never over an earlier copy. True when moved.
+bool KeepDamagedFile(const char* path) {
+    std::error_code error;
+    const std::string base = std::string(path) + ".damaged-" + std::to_string(MyGetCurrentTime());
+    std::string target = base;
+    for (int n = 1; std::filesystem::exists(target, error) && n < 100; ++n) target = base + "-" + std::to_string(n);
+    if (std::filesystem::exists(target, error) || std::rename(path, target.c_str()) != 0) {
+        WriteLog("damaged database could not be kept aside: %s", path);
+        return false;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const std::string from = std::string(path) + suffix;
+        if (std::filesystem::exists(from, error)) std::rename(from.c_str(), (target + suffix).c_str());
+    }
+    WriteLog("damaged database kept aside as %s; a new one is made", target.c_str());
+    return true;
 }
 
 }  // namespace
@@ -78,7 +139,14 @@ int Manage_PlayUserInfo::private_Version2_0_0_GetFlushDatatoSqlitedbSQL(char* bu
 
 int Manage_PlayUserInfo::CreateMySqliteDataBase() { return private_Version2_0_0_CreateMySqliteDataBase(); }
 
-int Manage_PlayUserInfo::MyFlushDatatoSqlite() { return private_Version2_0_0_MyFlushDatatoSqlite(); }
+int Manage_PlayUserInfo::MyFlushDatatoSqlite() {
+    const int r = private_Version2_0_0_MyFlushDatatoSqlite();
+    if (r != 0) {
+        NoteFailedSave();
+        WriteLog("record not saved (%d saves failed)", FailedSaveCount());
+    }
+    return r;
+}
 
 int Manage_PlayUserInfo::MyFlushSqliteDataToThis() { return private_Version2_0_0_MyFlushSqliteDataToThis(); }
 
@@ -86,19 +154,40 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
     // Until this create (or a later load) has shown what the file holds, the
     // record in memory may not replace anything stored.
     ForbidSaves();
+    NoteStartState(kRecordWhole);
     const std::string key = GuidText(m_UserGUID);
     if (key.empty()) return -1;
 
-    ConnectionScope connection;
-    if (!connection.ok()) {
+    std::optional<ConnectionScope> connection(std::in_place);
+    if (!connection->ok()) {
         WriteLog("Faild(%d)  %s, %d\n", SQLITE_CANTOPEN, __FILE__, __LINE__);
         return -1;
     }
+    bool keptAside = false;
+    const int health = Integrity(g_ddzmanager_db);
+    if (health < 0) return -1;  // busy or unreadable now: try again at the next start
+    if (health > 0) {
+        // Never move a file from under a connection someone else opened.
+        if (!connection->opened()) return -1;
+        connection.reset();
+        if (!KeepDamagedFile(g_ddzmanager_dbflename)) return -1;
+        keptAside = true;
+        connection.emplace();
+        if (!connection->ok()) return -1;
+    }
+
+    bool unusableTable = false;
     int probe = RunQuery(g_ddzmanager_db, kSelectGuids, nullptr, nullptr, nullptr, nullptr);
-    if (probe == SQLITE_OK) return 0;
-    // Only a missing table means a new database; busy, I/O or a file that is
-    // no database must not lead to defaults being written.
-    if (!LastErrorIsMissingTable(g_ddzmanager_db)) {
+    if (probe == SQLITE_OK) {
+        // The table is there; it is the record's only if it has the columns
+        // every save writes, else no save could ever land in it.
+        if (RunQuery(g_ddzmanager_db, kProbeColumns, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) return 0;
+        unusableTable = true;
+    } else if (LastErrorIsMissingTableOrColumn(g_ddzmanager_db) && !LastErrorIsMissingTable(g_ddzmanager_db)) {
+        unusableTable = true;
+    } else if (!LastErrorIsMissingTable(g_ddzmanager_db)) {
+        // Busy, I/O or a file that is no database must not lead to defaults
+        // being written.
         WriteLog("Faild(%d)  %s, %d\n", probe, __FILE__, __LINE__);
         return -1;
     }
@@ -114,16 +203,33 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         TransactionScope transaction;
         char text[kDbValueSize];
         bool older = false;
-        bool ok = transaction.ok() && MyExcSQLExec(kCreateTable) == SQLITE_OK && InsertRow(key, "NULL");
+        bool keepOlder = false;
+        bool ok = transaction.ok();
+        if (ok && unusableTable) {
+            // A table2001 without the record's columns is kept under a name of
+            // its own, for inspection, and a new one made beside it.
+            const std::string rename =
+                "ALTER TABLE table2001 RENAME TO table2001_damaged_" + std::to_string(MyGetCurrentTime());
+            ok = MyExcSQLExec(rename.c_str()) == SQLITE_OK;
+            if (ok) WriteLog("unusable table2001 kept aside: %s", rename.c_str());
+        }
+        ok = ok && MyExcSQLExec(kCreateTable) == SQLITE_OK && InsertRow(key, "NULL");
         if (ok) {
+            // The older layout is there when its userinfo table is, with or
+            // without its key column.
             int rc = RunQuery(g_ddzmanager_db, kOlderProbe, nullptr, nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK) {
+            if (rc == SQLITE_OK || (LastErrorIsMissingTableOrColumn(g_ddzmanager_db) &&
+                                    !LastErrorIsMissingTable(g_ddzmanager_db))) {
                 older = true;
-            } else if (!LastErrorIsMissingTableOrColumn(g_ddzmanager_db)) {
+            } else if (!LastErrorIsMissingTable(g_ddzmanager_db)) {
                 ok = false;
             }
         }
-        if (ok && older) ok = private_Version1_0_0_MyFlushSqliteDataToThis() == 0;
+        if (ok && older) {
+            const int read = private_Version1_0_0_MyFlushSqliteDataToThis();
+            ok = read >= 0;
+            keepOlder = read == 1;  // something could not be read: leave it where it is
+        }
         if (ok) {
             MinChangeVersion1ToVersion2();
             ok = private_Version2_0_0_GetFlushDatatoSqlitedbSQL(text, 20004) == 0 &&
@@ -135,7 +241,11 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
             const char* stored = MyGetValueSQLExec("table2001", "md5", "guid", key.c_str());
             ok = stored != nullptr && std::strcmp(stored, text) == 0;
         }
-        if (ok && older) ok = private_Version1_0_0_DeleteAllTable() == 0;
+        // An older table that will not drop stays: the new record is saved,
+        // and a file holding table2001 is never migrated again.
+        if (ok && older && !keepOlder && private_Version1_0_0_DeleteAllTable() != 0) {
+            WriteLog("an older table could not be dropped and stays in the file");
+        }
         done = ok && transaction.Commit();
     }
     if (!done) {
@@ -144,6 +254,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         return -1;
     }
     AllowSavesHere();
+    NoteStartState(keptAside || unusableTable ? kRecordReset : kRecordWhole);
     return 1;
 }
 
@@ -164,9 +275,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_MyFlushDatatoSqlite() {
     // One transaction per save, so that a crash leaves the previous record or
     // this one, never a part of each.
     TransactionScope transaction;
-    if (!transaction.ok()) return -1;
-    if (MyUpdateSQLExec("table2001", "md5", text, "guid", key.c_str()) != 0) return -1;
-    if (sqlite3_changes(g_ddzmanager_db) == 0 && !InsertRow(key, text)) return -1;
+    if (!transaction.ok() || !WriteRow(key, text)) return -1;
     return transaction.Commit() ? 0 : -1;
 }
 
@@ -178,48 +287,80 @@ int Manage_PlayUserInfo::private_Version2_0_0_MyFlushSqliteDataToThis() {
     if (value[0] == '\0' || std::strcmp(value, "NULL") == 0) {
         // No stored record: saving this one loses nothing.
         AllowSavesHere();
+        NoteStartState(kRecordReset);
         return -1;
     }
     char text[kDbValueSize];
     std::snprintf(text, sizeof text, "%s", value);
-    if (private_Version2_0_0_SetFlushDbDatatoClassSQL(text, kLayoutCurrent) != 0) {
-        // A stored text that is not a whole record: leave it for inspection
-        // and refuse to write over it.
-        WriteLog("Faild(%d)  %s, %d\n", -1, __FILE__, __LINE__);
-        return -1;
-    }
-    WriteLog("m_version =%d", m_version);
+    const bool whole = IsWholeRecordText(text);
 
-    // Counters once stored without the mask read far below zero.
-    if (Get_AwardsTickets() < 0 || Get_EliteCard() < 0) {
-        if (m_CallRMB <= 219) Set_CallRMB(WrapAdd(Get_CallRMB(), g_randMinData));
-        Set_EliteCard(WrapAdd(Get_EliteCard(), g_randMinData));
-        Set_Score(WrapAdd(Get_Score(), g_randMinData));
-        Set_AwardsTickets(WrapAdd(Get_AwardsTickets(), g_randMinData));
-        Set_Coupon(WrapAdd(Get_Coupon(), g_randMinData));
+    unsigned char before[kPlayerRecordSize];
+    std::memcpy(before, RecordBytes(), kPlayerRecordSize);
+    const bool loaded = private_Version2_0_0_SetFlushDbDatatoClassSQL(text, kLayoutCurrent) == 0;
+    if (loaded) {
+        // Later saves must land in the row the next start reads, whatever key
+        // the stored bytes name.
+        std::memcpy(m_UserGUID, before + offsetof(PlayerRecordData, m_UserGUID), sizeof m_UserGUID);
+        WriteLog("m_version =%d", m_version);
+
+        // Counters once stored without the mask read far below zero.
+        if (Get_AwardsTickets() < 0 || Get_EliteCard() < 0) {
+            if (m_CallRMB <= 219) Set_CallRMB(WrapAdd(Get_CallRMB(), g_randMinData));
+            Set_EliteCard(WrapAdd(Get_EliteCard(), g_randMinData));
+            Set_Score(WrapAdd(Get_Score(), g_randMinData));
+            Set_AwardsTickets(WrapAdd(Get_AwardsTickets(), g_randMinData));
+            Set_Coupon(WrapAdd(Get_Coupon(), g_randMinData));
+        }
+        if (m_version >= 1 && m_version <= 149) {
+            if (m_ChongzhiRMB < 1) MinChangeVersion1ToVersion2();
+            MinChangeVersion149ToVersion150();
+        }
+        m_version = kPlayerRecordVersion;
     }
-    if (m_version >= 1 && m_version <= 149) {
-        if (m_ChongzhiRMB < 1) MinChangeVersion1ToVersion2();
-        MinChangeVersion149ToVersion150();
+    if (whole) {
+        AllowSavesHere();
+        NoteStartState(kRecordWhole);
+        return 0;
     }
-    m_version = kPlayerRecordVersion;
-    AllowSavesHere();
-    return 0;
+    // Not one whole record: the stored row is copied aside as it is, then
+    // rewritten with what could be read (the defaults when nothing could), so
+    // that the player's progress from now on is kept.
+    if (KeepAndRewrite(key, loaded ? "not a whole record" : "no record in the text")) {
+        AllowSavesHere();
+        NoteStartState(loaded ? kRecordRecovered : kRecordReset);
+    } else {
+        WriteLog("Faild(%d)  %s, %d\n", -1, __FILE__, __LINE__);
+    }
+    return loaded ? 0 : -1;
+}
+
+bool Manage_PlayUserInfo::KeepAndRewrite(const std::string& key, const char* reason) {
+    char text[kDbValueSize];
+    if (private_Version2_0_0_GetFlushDatatoSqlitedbSQL(text, 20004) != 0) return false;
+    ConnectionScope connection;
+    if (!connection.ok()) return false;
+    TransactionScope transaction;
+    return transaction.ok() && KeepStoredRows(key, reason) && WriteRow(key, text) && transaction.Commit();
 }
 
 int Manage_PlayUserInfo::private_Version2_0_0_SetFlushDbDatatoClassSQL(const char* text, int layout) {
     if (layout != kLayoutCurrent || text == nullptr) return -1;
-    // Only a whole record is taken: exactly 658 upper-case hex characters.
-    std::size_t length = strnlen(text, kRecordTextLength + 1);
-    if (length != kRecordTextLength) return -1;
+    // Characters past one record's worth would only give bytes that are dropped.
+    const std::size_t length = strnlen(text, kRecordTextLength);
+    char digits[kRecordTextLength + 1] = {};
+    bool anyHex = false;
     for (std::size_t i = 0; i < length; ++i) {
-        if (!IsUpperHex(text[i])) return -1;
+        // Lower-case hex is still hex: read as the upper-case digits it spells.
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+        anyHex = anyHex || IsUpperHex(c);
+        digits[i] = c;
     }
-    unsigned char data[kDbValueSize] = {};
+    if (!anyHex) return -1;
+    unsigned char data[kPlayerRecordSize] = {};
     int capacity = static_cast<int>(sizeof data);
-    DecryptionData(reinterpret_cast<const unsigned char*>(text), static_cast<int>(length), data, &capacity);
-    if (capacity != static_cast<int>(kPlayerRecordSize)) return -1;
-    std::memcpy(RecordBytes(), data, kPlayerRecordSize);
+    DecryptionData(reinterpret_cast<const unsigned char*>(digits), static_cast<int>(length), data, &capacity);
+    if (capacity < 0 || capacity > static_cast<int>(kPlayerRecordSize)) return -1;
+    std::memcpy(RecordBytes(), data, static_cast<std::size_t>(capacity));
     return 0;
 }
 

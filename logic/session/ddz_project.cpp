@@ -86,7 +86,8 @@ int ddzProject::Init(const char* directory) {
     g_ddzgame->Init();
     RefreshHandViews();
     g_ddzinited = 1;
-    return created == -1 ? -1 : 0;
+    if (created == -1 || !Manage_PlayUserInfo::SavesEnabled()) return -1;
+    return Manage_PlayUserInfo::RecordStartState();
 }
 
 int ddzProject::UnInit() {

@@ -89,9 +89,15 @@ public:
     // Start-up on the writable directory: database path, device identifier, a
     // new session (an earlier one is destroyed), the record created or loaded,
     // then the session's start (daily reset, login streak, computers' coins).
-    // The logic is initialised afterwards in every case. 0 with a usable
-    // record store; -1 when the database could not be opened: the game still
-    // plays, but nothing is loaded or saved.
+    // The logic is initialised afterwards in every case. The answer says what
+    // became of the stored record (kRecordWhole and the others, record store):
+    // 0 loaded whole, or none stored and a new one made; 1 the stored text was
+    // not one whole record: what it holds was loaded and the original kept in
+    // the table table2001_kept; 2 nothing could be read (an empty row, a text
+    // without hex, a damaged database file, which is kept beside the database
+    // as "divivada.damaged-<time>"): a new record was started. Saving works
+    // after 0, 1 and 2. -1 the database could not be used now (busy, unreadable
+    // or unwritable): the game still plays, but nothing is saved.
     static int Init(const char* directory);
     // Destroys the session; every guarded operation then answers DDZ_FAIL. 0.
     static int UnInit();

@@ -130,6 +130,7 @@ void SingleGame::ApplyBid(int seat, bool yes) {
 
 int SingleGame::SetmyGrabLord(int kind) {
     if (kind == 2) {
+        if (!HasDeal()) return -1;  // nothing to double before a deal
         DoubleMultiple();
         return 1;
     }
@@ -139,6 +140,10 @@ int SingleGame::SetmyGrabLord(int kind) {
     }
     // Levels have no bidding: the deal makes the user the landlord.
     if (CheckisDecideLord() == 1 || CheckisCrarck() == 0) return m_nCurrentLord;
+    if (!HasDeal()) {
+        WriteLog("no bid before a deal");
+        return -1;
+    }
     ApplyBid(1, kind == 1);
     return m_nCurrentLord;
 }
@@ -146,6 +151,7 @@ int SingleGame::SetmyGrabLord(int kind) {
 int SingleGame::GetAICallLord(int seat) {
     if (seat != 0 && seat != 2) return 0;
     if (CheckisDecideLord() == 1 || CheckisCrarck() == 0) return 0;
+    if (!HasDeal()) return -1;  // no bid before a deal
     // Only a deal scripted for the left computer lets the computers weigh
     // their hands; in every other deal they always call or grab.
     bool yes = true;
@@ -158,10 +164,11 @@ int SingleGame::CheckisDecideLord() {
     if (m_nCurrentLord != -1) return 1;
     if (CheckisCrarck() == 0) {
         // The user is the landlord of a level, once the level is dealt.
-        if (pCenterCards->m_nCardsCount < 1) return 0;
+        if (!HasDeal()) return 0;
         m_nCurrentLord = 1;
     } else {
-        if (m_GrabTurns < 1) return 0;
+        // No landlord, and so no round to play or settle, without a deal.
+        if (m_GrabTurns < 1 || !HasDeal()) return 0;
         // When the first bidder called and neither computer grabbed, the
         // bidding ends after three bids without a fourth.
         if (m_GrabCount < m_GrabTurns && !(m_GrabCount == 3 && m_LastCallSeat == m_GrabFirstSeat)) return 0;
@@ -180,6 +187,7 @@ int SingleGame::CheckisDecideLord() {
 int SingleGame::DecisionCallDouble(int seat) {
     PlayingCards* hand = GetUserClassForFlags(seat);
     if (hand == nullptr) return 0;
+    if (!HasDeal()) return -1;  // nothing to double before a deal
 
     bool yes = false;
     if (seat == m_TSWhoLord) {

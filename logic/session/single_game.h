@@ -114,17 +114,18 @@ public:
     int GetGrabLordFrist();
     // The user's bid: kind 0 pass, 1 call or grab, 2 double. Kind 2 answers 1;
     // kinds 0 and 1 answer the landlord's seat after the bid (-1 while the
-    // bidding goes on or nobody called); any other kind is refused with -1 and
-    // changes nothing.
+    // bidding goes on or nobody called); any other kind, and any bid or double
+    // before a deal (HasDeal), is refused with -1 and changes nothing.
     int SetmyGrabLord(int kind);
     // A computer's bid: 1 it calls or grabs, 0 it does not (0 also for a seat
-    // other than 0 or 2, and once the landlord is fixed, without counting).
+    // other than 0 or 2, and once the landlord is fixed, without counting);
+    // -1 before a deal, without counting.
     int GetAICallLord(int seat);
     // 1 the landlord is fixed (fixing it when the bidding is complete), 0 the
     // bidding goes on, -1 nobody called (the table deals again).
     int CheckisDecideLord() override;
     // A computer's double: 1 it doubles (the multiple doubles), 0 not; 0 for a
-    // seat outside 0..2.
+    // seat outside 0..2; -1 before a deal (nothing changes).
     int DecisionCallDouble(int seat);
 
     // ---- Moves ---------------------------------------------------------------
@@ -155,7 +156,8 @@ public:
     // The coin settlement of a room round. Answers 0 (also when it does nothing).
     int AccountManagerData_normal();
     // The user leaves the round: the leaving penalty (nothing once the round
-    // has a winner). Answers 0. The caller saves the record.
+    // has a winner). Answers 0; -1 before any deal, when there is no round to
+    // leave (nothing counted or charged). The caller saves the record.
     int CurrentPlayAbort();
 
     // ---- Play modes, entry rules, endgame level progress ---------------------

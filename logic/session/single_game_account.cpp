@@ -158,6 +158,8 @@ int SingleGame::AccountManagerData_normal() {
 
 int SingleGame::CurrentPlayAbort() {
     if (m_WinnerSeat != -1) return 0;
+    // Leaving before any deal leaves no round: no game counted, no penalty.
+    if ((m_nCurrentLord < 0 || m_nCurrentLord > 2) && !HasDeal()) return -1;
 
     m_PlayCount = Saturate32(int64_t{m_PlayCount} + 1);
     m_AllPlayCount = Saturate32(int64_t{m_AllPlayCount} + 1);

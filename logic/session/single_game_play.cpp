@@ -89,16 +89,21 @@ int SingleGame::CardsPlaying(int* count, CCard* cards, int seat, int forcedType)
             if (hand == nullptr || !hand->Holds(n, cards)) {
                 WriteLog("system error .... %s  Line:%d", "move not in hand", __LINE__);
             } else {
-                CCard play[MAX_PLAY_CARDS];
-                std::memcpy(play, cards, sizeof(CCard) * n);
-                const int checked = CheckCards(n, play, -1);
+                // The check sorts a copy, so a refused move leaves the
+                // caller's cards alone; an accepted one goes back in the order
+                // the check put it in, which the table shows it by.
+                CCard sorted[MAX_PLAY_CARDS];
+                std::memcpy(sorted, cards, sizeof(CCard) * n);
+                const int checked = CheckCards(n, sorted, -1);
                 if (checked != t) {
                     WriteLog("system error .... %s  Line:%d", "type", __LINE__);
                 } else {
-                    std::memcpy(play, cards, sizeof(CCard) * n);
+                    CCard play[MAX_PLAY_CARDS];
+                    std::memcpy(play, sorted, sizeof(CCard) * n);
                     value = CarculateCardsValue(t, n, play, wild);
                     if (value > m_currentPlayCardsValue) {
                         stands = true;
+                        std::memcpy(cards, sorted, sizeof(CCard) * n);
                     } else if (mover == 0) {
                         WriteLog("left pass,auto get card value %d < %d.....", value, m_currentPlayCardsValue);
                     } else {

@@ -183,8 +183,25 @@ int CGame::ExChangeCard(int value, int count, CCard* list, int flag) {
     return 0;
 }
 
+bool CGame::HasDeal() const {
+    for (const PlayingCards* hand : {pLeftCards, pCenterCards, pRightCards}) {
+        if (hand == nullptr || hand->m_nCardsCount < 1 || hand->m_nCardsCount > MAX_PLAY_CARDS) return false;
+    }
+    return true;
+}
+
 void CGame::DealingLord() {
     PlayingCards* lord = GetUserClassForFlags(m_nCurrentLord);
+    // Only cards that were dealt are handed out, and only once.
+    bool dealt = HasDeal();
+    for (const CCard& card : m_LordCards) {
+        dealt = dealt && card.color >= CC_Spade && card.color <= CC_Joker && IsCardValue(card.value);
+    }
+    if (lord != nullptr && !dealt) {
+        WriteLog("no bottom cards to hand out: the round is not dealt");
+        lord = nullptr;
+    }
+    if (lord != nullptr && lord->Holds(3, m_LordCards)) lord = nullptr;
     if (lord != nullptr) {
         CCard cards[MAX_PLAY_CARDS] = {};
         int n = lord->CopyCards(cards);

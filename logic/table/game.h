@@ -131,8 +131,14 @@ public:
     int ExChangeCard(int value, int count, CCard* list, int flag);
     // Gives the bottom cards to m_nCurrentLord (a hand that already holds them
     // is left alone), analyses the three hands, and switches the scripted
-    // computer that became landlord to its landlord plan.
+    // computer that became landlord to its landlord plan. Without a dealt
+    // round (HasDeal) and three real bottom cards nothing is handed out: the
+    // tables are only rebuilt.
     void DealingLord();
+    // Whether the round has been dealt: every hand holds cards. False before
+    // the first deal, after a deal that gave nothing (an endgame id without a
+    // preset) and once a hand has gone out.
+    bool HasDeal() const;
 
 
     // ---- Deal texts ----------------------------------------------------------

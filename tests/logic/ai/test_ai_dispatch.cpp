@@ -9,51 +9,13 @@
 #include "cards/playing_cards.h"
 #include "cards/utils.h"
 #include "table/game.h"
-#include "../session/test_card_text.h"
+#include "ai_test_table.h"
 
 namespace {
 
 using card_text::Cards;
 using card_text::SameCards;
-
-// A card table with its own three hands.
-class Table : public CGame {
-public:
-    Table() {
-        pLeftCards = new PlayingCards(nullptr);
-        pCenterCards = new PlayingCards(nullptr);
-        pRightCards = new PlayingCards(nullptr);
-        m_nCurrentLord = 2;
-        m_nCurrentPlayer = 0;
-        m_currentPlayCardsType = -1;
-        m_currentPlayCardsCount = 0;
-        m_currentPlayCardsValue = 0;
-        m_current_laiziValue = 0;
-        m_GamePlayMode = 1010;
-        m_TSWhoLord = -1;
-        m_pTSOutCard = nullptr;
-    }
-    ~Table() {
-        delete pLeftCards;
-        delete pCenterCards;
-        delete pRightCards;
-    }
-    int CheckisDecideLord() override { return 1; }
-
-    void Set(int seat, const std::string& text) {
-        const std::vector<CCard> cards = Cards(text);
-        CCard buffer[MAX_PLAY_CARDS] = {};
-        for (std::size_t i = 0; i < cards.size(); ++i) buffer[i] = cards[i];
-        PlayingCards* hand = GetUserClassForFlags(seat);
-        hand->m_laiziValue = m_current_laiziValue;
-        ASSERT_EQ(hand->SetCards(static_cast<int>(cards.size()), buffer), 0) << text;
-    }
-    std::vector<CCard> HandCards(int seat) {
-        CCard buffer[MAX_PLAY_CARDS];
-        const int n = GetUserClassForFlags(seat)->CopyCards(buffer);
-        return std::vector<CCard>(buffer, buffer + n);
-    }
-};
+using ai_test::Table;
 
 class AiTest : public ::testing::Test {
 protected:
@@ -78,28 +40,30 @@ TEST_F(AiTest, NothingAnswersTheRocketAndTheHintStartsOver) {
     EXPECT_EQ(table.m_PromptType, CT_Single);
 }
 
-TEST_F(AiTest, AFreeLeadWithoutARoleRuleIsTheLowestCard) {
+// The landlord's whole hand is one bomb and each farmer's first combination
+// is a triple with a pair: the farmers' guard names a family no lead list has
+// a block for, the farmers hold no bomb, so no role rule leads.
+TEST_F(AiTest, AFreeLeadThatNoRoleRuleAnswersIsTheLowestCard) {
+    table.Set(2, "7 7 7 7");
     const struct {
+        int seat;
         const char* hand;
         int lowest;
     } cases[] = {
-        {"9 K 3 3 3 3", 3},      // even out of a bomb
-        {"8 8 Q", 8},            // out of a pair
-        {"4 5 6 7 8 K", 4},      // out of a straight
-        {"2 s", 15},
+        {0, "4 4 4 9 9 K", 4},  // out of the triple
+        {1, "5 5 5 10 10 Q", 5},
     };
+    table.Set(0, cases[0].hand);
+    table.Set(1, cases[1].hand);
     for (const auto& c : cases) {
-        for (int seat = 0; seat < 3; ++seat) {
-            table.Set(seat, c.hand);
-            const std::vector<CCard> before = table.HandCards(seat);
-            table.m_currentPlayCardsType = -1;
-            table.m_currentPlayCardsValue = 0;
-            count = 0;
-            ASSERT_EQ(table.AutoGetCards(seat, -1, &count, out), CT_Single) << c.hand;
-            EXPECT_EQ(count, 1);
-            EXPECT_EQ(out[0].value, c.lowest) << c.hand;
-            EXPECT_TRUE(SameCards(table.HandCards(seat), before)) << "a decision changed the hand";
-        }
+        ASSERT_EQ(table.CardsPrompt_type(c.seat), CT_Three2) << c.hand;
+        const std::vector<CCard> before = table.HandCards(c.seat);
+        table.FreeTable();
+        count = 0;
+        ASSERT_EQ(table.AutoGetCards(c.seat, -1, &count, out), CT_Single) << c.hand;
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(out[0].value, c.lowest) << c.hand;
+        EXPECT_TRUE(SameCards(table.HandCards(c.seat), before)) << "a decision changed the hand";
     }
 }
 
@@ -112,18 +76,21 @@ TEST_F(AiTest, FollowingWithoutARoleRuleIsAPass) {
     EXPECT_EQ(table.m_currentPlayCardsValue, 3);
 }
 
-TEST_F(AiTest, TheScriptedComputerWithAPlanThatDoesNotFitPasses) {
-    char plan[] = "33;";
+TEST_F(AiTest, TheScriptedComputerWithAPlanThatDoesNotFitPassesUntilItLeads) {
+    char plan[] = "3,3,;";
     table.Set(0, "5 6 7 9 J");
+    table.Set(2, "5 6 7 9 J");
     table.m_TSWhoLord = 0;
     table.m_pTSOutCard = plan;
-    EXPECT_EQ(table.AutoGetCards(0, -1, &count, out), CT_Invalid);
-    // Another seat is not held back by that plan.
-    table.Set(2, "5 6 7 9 J");
-    EXPECT_EQ(table.AutoGetCards(2, -1, &count, out), CT_Single);
-    // Once the plan is dropped the scripted computer plays normally.
-    table.m_pTSOutCard = nullptr;
+    table.OnTable("4");
+    // Following, the plan holds it back although its hand could beat the 4.
+    EXPECT_EQ(table.AutoGetCards(0, CT_Single, &count, out), CT_Invalid);
+    EXPECT_EQ(table.m_pTSOutCard, plan);
+    // On a free lead the plan has nothing to play: it is dropped and the seat
+    // leads by the normal rules.
+    table.FreeTable();
     EXPECT_EQ(table.AutoGetCards(0, -1, &count, out), CT_Single);
+    EXPECT_EQ(table.m_pTSOutCard, nullptr);
 }
 
 TEST_F(AiTest, BadArgumentsArePasses) {

@@ -72,6 +72,11 @@ protected:
         return out;
     }
 
+    static bool IsBomb(std::vector<CCard> cards) {
+        const int type = CGame_Base::CheckCardsType(static_cast<int>(cards.size()), cards.data(), 0, 0);
+        return type == CT_Bomb || type == CT_KingBomb;
+    }
+
     int UserPlays(std::vector<CCard> cards) {
         int n = static_cast<int>(cards.size());
         cards.resize(MAX_PLAY_CARDS);
@@ -90,7 +95,8 @@ protected:
 
     // Plays the round out. On a free lead the user makes the line's next
     // play; when following, the first play of the line not yet made that
-    // beats the table, else a pass. The winner's seat.
+    // beats the table (a bomb only as the line's next play: the lines keep
+    // their bombs for the end), else a pass. The winner's seat.
     int PlayLine(int level, const std::vector<std::string>& plays) {
         Deal(level);
         std::vector<bool> made(plays.size(), false);
@@ -105,6 +111,8 @@ protected:
                 if (made[i]) continue;
                 const std::vector<CCard> cards = UserCards(plays[i]);
                 EXPECT_FALSE(cards.empty()) << "the user does not hold " << plays[i];
+                const bool outOfOrder = i > 0 && !made[i - 1];
+                if (outOfOrder && IsBomb(cards)) continue;
                 if (!cards.empty() && UserPlays(cards) != -1) {
                     made[i] = played = true;
                 }

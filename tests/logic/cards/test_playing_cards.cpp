@@ -32,6 +32,10 @@ TEST(PlayingCardsTest, ConstructedEmptyAndNewGameResets) {
     h.m_ThreePlayed = 1;
     h.m_LastCount = 3;
     h.m_laiziValue = 9;
+    h.m_PartnerShowHand = 1;
+    h.m_MemoType = CT_DoubleS;
+    h.m_MemoCount = 6;
+    h.m_MemoValue = 1000 + 2 * 10;
     h.NewGame();
     EXPECT_EQ(h.m_nCardsCount, 8);  // the deal sets the count
     for (int i = 0; i < MAX_PLAY_CARDS; ++i) {
@@ -45,8 +49,10 @@ TEST(PlayingCardsTest, ConstructedEmptyAndNewGameResets) {
     EXPECT_EQ(h.m_LastCount, 0);
     EXPECT_EQ(+h.m_laiziValue, 0);
     EXPECT_EQ(+h.m_LastPlayValue, 1);
-    EXPECT_EQ(h.m_AIMemo[0], 0);
-    EXPECT_EQ(h.m_AIMemo[1], -1);
+    EXPECT_EQ(h.m_PartnerShowHand, 0);
+    EXPECT_EQ(h.m_MemoType, -1);
+    EXPECT_EQ(h.m_MemoCount, 0);
+    EXPECT_EQ(+h.m_MemoValue, 0);
     EXPECT_EQ(h.tts_SingleShun_num, 0);
     EXPECT_EQ(h.tts_Two_num, 0);
 }

@@ -187,6 +187,18 @@ TEST_F(Migration, PartialOlderLayouts) {
              EXPECT_EQ(+r.m_lastChangedate, 0);
              EXPECT_EQ(+r.m_AllPlayCount, 4);
          }},
+        {"older tables without their key columns: the other tables are still read",
+         "CREATE TABLE userinfo (arg3); INSERT INTO userinfo VALUES (" + Quote(E(12)) + ");"
+         "CREATE TABLE table1003 (arg1, arg2, arg3, arg4); INSERT INTO table1003 VALUES (" + Quote(E(1)) +
+             ", " + Quote(E(2)) + ", " + Quote(E(3)) + ", " + Quote(E(4)) + ");"
+             "CREATE TABLE table1001 (arg1); INSERT INTO table1001 VALUES (" + Quote(E(3)) + ");" +
+             "CREATE TABLE table1004 (guid, arg1);" + StateRow("table1004", 701, 2),
+         [](const Manage_PlayUserInfo& r) {
+             EXPECT_EQ(+r.m_Grade, 0);
+             EXPECT_EQ(+r.m_AllPlayCount, 0);
+             EXPECT_EQ(+r.m_CrackState[0], 1);
+             EXPECT_EQ(+r.m_RenWuState[0], 2);
+         }},
         {"cells that are not clean numbers",
          std::string(kOlderSchema) + "INSERT INTO userinfo (userguid, arg3, arg4, arg9) VALUES (" + user + ", " +
              Quote(rt::Hex(std::string("12abc"))) + ", " + Quote(rt::Hex(std::string("abc"))) + ", " +
@@ -207,27 +219,31 @@ TEST_F(Migration, PartialOlderLayouts) {
         c.check(record);
         EXPECT_EQ(Tables(), "table2001");
         EXPECT_EQ(StoredText(), rt::Hex(record));
+        Manage_PlayUserInfo next;
+        ASSERT_EQ(Start(next), 0) << "the second start finds table2001";
+        ASSERT_EQ(next.MyFlushSqliteDataToThis(), 0);
+        EXPECT_EQ(rt::Bytes(next), rt::Bytes(record));
     }
 }
 
-TEST_F(Migration, FailureLeavesTheOlderLayoutWhole) {
+TEST_F(Migration, AnOlderTableThatWillNotDropStaysAndTheMigrationStands) {
     // table1005 is a view here, so its DROP TABLE fails for a reason other
-    // than a missing table: nothing of the migration may remain.
+    // than a missing table: the record is still migrated and saved, the view
+    // stays, and saving works from then on.
     std::string sql = "CREATE TABLE userinfo (userguid, arg3); INSERT INTO userinfo VALUES (" +
                       Quote(rt::kUserGuid) + ", " + Quote(E(21)) + "); CREATE VIEW table1005 AS SELECT 1;";
     rt::RunSql(db_, sql);
     Manage_PlayUserInfo record;
-    rt::StampIdentifiers(record);
-    const std::vector<unsigned char> before = rt::Bytes(record);
-    EXPECT_EQ(record.CreateMySqliteDataBase(), -1);
-    EXPECT_EQ(rt::Bytes(record), before) << "the record in memory is not half migrated";
-    EXPECT_EQ(Tables(), "table1005,userinfo");
-    EXPECT_EQ(record.MyFlushDatatoSqlite(), -1);
-
-    rt::RunSql(db_, "DROP VIEW table1005");
-    ASSERT_EQ(record.CreateMySqliteDataBase(), 1);
+    ASSERT_EQ(Start(record), 1);
     EXPECT_EQ(+record.m_Grade, 21);
-    EXPECT_EQ(Tables(), "table2001");
+    EXPECT_EQ(Tables(), "table1005,table2001");
+    record.m_Grade = 22;
+    EXPECT_EQ(record.MyFlushDatatoSqlite(), 0);
+
+    Manage_PlayUserInfo next;
+    ASSERT_EQ(Start(next), 0) << "a file holding table2001 is not migrated again";
+    ASSERT_EQ(next.MyFlushSqliteDataToThis(), 0);
+    EXPECT_EQ(+next.m_Grade, 22);
 }
 
 TEST(OlderCatalogue, KeysAndCodes) {

@@ -141,51 +141,109 @@ TEST_F(RecordStore, LoadWithoutStoredRecordKeepsDefaultsAndAllowsTheFirstSave) {
     }
 }
 
-TEST_F(RecordStore, MalformedStoredTextIsRefusedAndNeverOverwritten) {
+// What a start makes of a stored text: hex read two digits a byte (lower
+// case as upper case, any other character by the codec's digit rule), at most
+// one record's worth over the defaults, the row's key kept.
+std::vector<unsigned char> ReadOver(const Manage_PlayUserInfo& defaults, const std::string& text) {
+    std::string digits = text.substr(0, 2 * kPlayerRecordSize);
+    for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    unsigned char data[kPlayerRecordSize] = {};
+    int n = static_cast<int>(kPlayerRecordSize);
+    DecryptionData(reinterpret_cast<const unsigned char*>(digits.data()), static_cast<int>(digits.size()), data, &n);
+    Manage_PlayUserInfo want = defaults;
+    std::memcpy(want.RecordBytes(), data, static_cast<std::size_t>(n));
+    std::memcpy(want.m_UserGUID, defaults.m_UserGUID, sizeof want.m_UserGUID);
+    want.m_version = 153;
+    return rt::Bytes(want);
+}
+
+TEST_F(RecordStore, StoredTextsAreReadAsFarAsTheyGoAndKeptWhenNotWhole) {
     Manage_PlayUserInfo record;
     FirstStart(record);
     record.Set_Score(4242);
+    record.m_AllPlayCount = 19;
+    record.m_Reserved2 = 0x7F;  // the last byte: an odd length loses its low digit
     ASSERT_EQ(record.MyFlushDatatoSqlite(), 0);
     const std::string good = rt::Hex(record);
     std::string lower = good;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string notHex = good;
-    notHex[10] = 'G';
-    std::string withDash = good.substr(0, 300) + "-" + good.substr(301);
+    notHex[2 * 92] = 'G';  // the first digit of the coins
+    std::string otherKey = good;
+    otherKey.replace(8, 8, "41424344");  // stored bytes that name another key
 
+    enum Load { kWhole, kPart, kNothing };
     struct Case {
         const char* name;
         std::string text;
+        bool null;
+        Load load;
     };
     const Case cases[] = {
-        {"short", good.substr(0, 100)},
-        {"odd length", good.substr(0, 657)},
-        {"lower case", lower},
-        {"longer than a record", good + "00"},
-        {"not hexadecimal", notHex},
-        {"punctuation", withDash},
-        {"text", "hello"},
+        {"exact", good, false, kWhole},
+        {"another key in the bytes", otherKey, false, kWhole},
+        {"short: its 50 bytes", good.substr(0, 100), false, kPart},
+        {"odd length", good.substr(0, 657), false, kPart},
+        {"longer than a record", good + "00FF", false, kPart},
+        {"lower case", lower, false, kPart},
+        {"a character that is no hex digit", notHex, false, kPart},
+        {"no hex digit at all", "not-hx: ?!", false, kNothing},
+        {"empty", "", false, kNothing},
+        {"sql null", "", true, kNothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PutStoredText(db_, rt::kUserGuid, c.text.c_str());
-        const std::string file = rt::FileContents(db_);
+        rt::RunSql(db_, "DROP TABLE IF EXISTS table2001_kept");
+        PutStoredText(db_, rt::kUserGuid, c.null ? nullptr : c.text.c_str());
+        const std::string original = c.null ? "<null>" : c.text;
 
         Manage_PlayUserInfo fresh;
         rt::StampIdentifiers(fresh);
-        const std::vector<unsigned char> before = rt::Bytes(fresh);
-        EXPECT_EQ(fresh.CreateMySqliteDataBase(), 0);
-        EXPECT_EQ(fresh.MyFlushSqliteDataToThis(), -1);
-        EXPECT_EQ(rt::Bytes(fresh), before) << "nothing of a malformed text is taken";
-        // The defaults must not replace what is stored, whoever saves.
-        EXPECT_EQ(fresh.MyFlushDatatoSqlite(), -1);
-        EXPECT_EQ(fresh.SetRenWuIsFinsh(701, 1), -1);
-        EXPECT_EQ(StoredText(), c.text);
-        EXPECT_EQ(rt::FileContents(db_), file);
+        const Manage_PlayUserInfo defaults = fresh;
+        ASSERT_EQ(fresh.CreateMySqliteDataBase(), 0);
+        EXPECT_EQ(fresh.MyFlushSqliteDataToThis(), c.load == kNothing ? -1 : 0);
+        const std::vector<unsigned char> want = c.load == kNothing ? rt::Bytes(defaults) : ReadOver(defaults, c.text);
+        EXPECT_EQ(rt::Bytes(fresh), want);
+        EXPECT_EQ(rt::GuidText(fresh), rt::kUserGuid) << "saves go to the row the next start reads";
+        EXPECT_TRUE(Manage_PlayUserInfo::SavesEnabled());
+
+        const bool whole = c.load == kWhole;
+        const bool keptNothing = whole || c.text.empty();
+        EXPECT_EQ(Manage_PlayUserInfo::RecordStartState(),
+                  whole ? kRecordWhole : (c.load == kPart ? kRecordRecovered : kRecordReset));
+        // Whatever was not one whole record is kept as it was stored, and the
+        // row holds what was read.
+        EXPECT_EQ(KeptTexts(), keptNothing ? "<error: no such table: table2001_kept>" : original);
+        EXPECT_EQ(StoredText(), whole ? c.text : (c.text.empty() ? original : rt::Hex(fresh)));
+
+        fresh.Set_Score(31337);
+        ASSERT_EQ(fresh.MyFlushDatatoSqlite(), 0) << "saving goes on";
+        Manage_PlayUserInfo next;
+        rt::StampIdentifiers(next);
+        ASSERT_EQ(next.CreateMySqliteDataBase(), 0);
+        ASSERT_EQ(next.MyFlushSqliteDataToThis(), 0);
+        EXPECT_EQ(next.Get_Score(), 31337);
+        EXPECT_EQ(Manage_PlayUserInfo::RecordStartState(), kRecordWhole);
+        EXPECT_EQ(RowCount(), "1");
     }
 }
 
-TEST_F(RecordStore, FileThatIsNotADatabaseIsLeftAlone) {
+TEST_F(RecordStore, KeptCopyHoldsTheStoredValueByteForByte) {
+    Manage_PlayUserInfo record;
+    FirstStart(record);
+    // A value stored as a blob with a NUL inside, as no build of ours writes.
+    rt::RunSql(db_, "UPDATE table2001 SET md5 = x'4142004344'");
+    Manage_PlayUserInfo fresh;
+    rt::StampIdentifiers(fresh);
+    ASSERT_EQ(fresh.CreateMySqliteDataBase(), 0);
+    EXPECT_EQ(fresh.MyFlushSqliteDataToThis(), 0);  // "AB" is one readable byte
+    EXPECT_EQ(Manage_PlayUserInfo::RecordStartState(), kRecordRecovered);
+    EXPECT_EQ(rt::QueryText(db_, "SELECT typeof(md5) || hex(md5) FROM table2001_kept"), "blob4142004344");
+    EXPECT_EQ(rt::QueryText(db_, "SELECT guid FROM table2001_kept"), rt::kUserGuid);
+    EXPECT_EQ(rt::QueryText(db_, "SELECT kept_at FROM table2001_kept"), std::to_string(rt::kT0));
+}
+
+TEST_F(RecordStore, FileThatIsNotADatabaseIsKeptAsideAndANewOneMade) {
     std::string junk = "this file holds no database at all; ";
     while (junk.size() < 4096) junk += junk;
     {
@@ -194,13 +252,25 @@ TEST_F(RecordStore, FileThatIsNotADatabaseIsLeftAlone) {
     }
     Manage_PlayUserInfo record;
     rt::StampIdentifiers(record);
-    const std::vector<unsigned char> before = rt::Bytes(record);
-    EXPECT_EQ(record.CreateMySqliteDataBase(), -1);
-    EXPECT_EQ(record.MyFlushSqliteDataToThis(), -1);
-    EXPECT_EQ(record.MyFlushDatatoSqlite(), -1);
-    EXPECT_EQ(rt::Bytes(record), before);
-    EXPECT_EQ(rt::FileContents(db_), junk);
+    EXPECT_EQ(record.CreateMySqliteDataBase(), 1);
+    EXPECT_EQ(Manage_PlayUserInfo::RecordStartState(), kRecordReset);
+    const std::string kept = db_ + ".damaged-" + std::to_string(rt::kT0);
+    EXPECT_EQ(rt::FileContents(kept), junk) << "the file is kept whole beside the new one";
+    EXPECT_EQ(StoredText(), rt::Hex(record));
+    record.Set_Score(5);
+    EXPECT_EQ(record.MyFlushDatatoSqlite(), 0);
     EXPECT_EQ(g_ddzmanager_db, nullptr);
+
+    // A second damaged file the same second never replaces the first copy.
+    {
+        std::ofstream out(db_, std::ios::binary | std::ios::trunc);
+        out << junk << "again";
+    }
+    Manage_PlayUserInfo again;
+    rt::StampIdentifiers(again);
+    EXPECT_EQ(again.CreateMySqliteDataBase(), 1);
+    EXPECT_EQ(rt::FileContents(kept), junk);
+    EXPECT_EQ(rt::FileContents(kept + "-1"), junk + "again");
 }
 
 TEST_F(RecordStore, LockedDatabaseAnswersMinusOneAndKeepsTheRecord) {
@@ -211,6 +281,7 @@ TEST_F(RecordStore, LockedDatabaseAnswersMinusOneAndKeepsTheRecord) {
     const std::string stored = StoredText();
 
     // Another connection holds the file exclusively: busy is not "no table".
+    SetDbBusyTimeout(50);
     auto lock = std::make_unique<ExclusiveHold>(db_);
     ASSERT_TRUE(lock->held());
     Manage_PlayUserInfo fresh;
@@ -230,6 +301,7 @@ TEST_F(RecordStore, LockedDatabaseAnswersMinusOneAndKeepsTheRecord) {
 
 TEST_F(RecordStore, LockedNewFileCreatesNothing) {
     rt::RunSql(db_, "CREATE TABLE other (x)");
+    SetDbBusyTimeout(50);
     {
         ExclusiveHold lock(db_);
         ASSERT_TRUE(lock.held());

@@ -35,6 +35,10 @@ inline void StampIdentifiers(Manage_PlayUserInfo& record, const char* user = kUs
     std::memcpy(record.m_DeviceGUID, device, strnlen(device, sizeof record.m_DeviceGUID));
 }
 
+inline std::string GuidText(const Manage_PlayUserInfo& record) {
+    return std::string(record.m_UserGUID, strnlen(record.m_UserGUID, sizeof record.m_UserGUID));
+}
+
 inline std::vector<unsigned char> Bytes(const Manage_PlayUserInfo& record) {
     return std::vector<unsigned char>(record.RecordBytes(), record.RecordBytes() + kPlayerRecordSize);
 }
@@ -111,6 +115,7 @@ protected:
     }
     void TearDown() override {
         _MySqlitedb_Close(&g_ddzmanager_db);
+        SetDbBusyTimeout(busyMs_);
         SetTempFloder(nullptr);
         UnpinClock();
         std::error_code ignored;
@@ -118,9 +123,14 @@ protected:
     }
 
     std::string StoredText() const { return QueryText(db_, "SELECT md5 FROM table2001"); }
+    // The copies the store kept of unusable rows, oldest first, joined by '|'.
+    std::string KeptTexts() const {
+        return QueryText(db_, "SELECT group_concat(md5, '|') FROM (SELECT md5 FROM table2001_kept ORDER BY rowid)");
+    }
 
     std::string dir_;
     std::string db_;
+    int busyMs_ = SetDbBusyTimeout(3000);
 };
 
 }  // namespace rt

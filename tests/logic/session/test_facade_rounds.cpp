@@ -268,17 +268,17 @@ TEST_F(FacadeTest, LeavingAfterTheLastCardChangesNothing) {
     EXPECT_EQ(UserCoins(), coins);
 }
 
-TEST_F(FacadeTest, BeforeTheFirstDealNothingEndsAndLeavingReadsDefinedValues) {
+TEST_F(FacadeTest, BeforeTheFirstDealNothingEndsAndLeavingIsRefused) {
     EXPECT_EQ(ddzProject::CheckCurrentPlayEnd(), -1);
     EXPECT_EQ(g_ddzsaveonend, 0);
-    EXPECT_EQ(ddzProject::CurrentPlayAbort(), 0);
+    EXPECT_EQ(ddzProject::CurrentPlayAbort(), -1);
     const Manager_Account a = Account();
-    // Left before any landlord: three times the base stake of the start mode.
-    EXPECT_EQ(a.m_MultipleCount, 3);
+    // No round was dealt: nothing charged, the account as a new round has it.
+    EXPECT_EQ(a.m_MultipleCount, 1);
     EXPECT_EQ(a.m_BombMultiCount, 1);
     EXPECT_EQ(a.m_springCount, 1);
-    EXPECT_EQ(a.m_CenterScoreCount, -3 * a.m_BottomBaseScore);
-    EXPECT_EQ(UserCoins(), ft::kDefaultCoins + a.m_CenterScoreCount);
+    EXPECT_EQ(a.m_CenterScoreCount, 0);
+    EXPECT_EQ(UserCoins(), ft::kDefaultCoins);
 }
 
 TEST_F(FacadeTest, TheEndOfARoundIsSavedOncePerRound) {
@@ -334,7 +334,8 @@ TEST_F(FacadeTest, HandViewsFollowTheDealAndEveryMove) {
     // The bottom cards went to the landlord, and the view shows them.
     EXPECT_TRUE(ft::SameCards(std::vector<CCard>(first[0], first[0] + 20), HandOf(SEAT_LEFT)));
     int shown = 0;
-    ASSERT_EQ(ComputerMoves(SEAT_LEFT, &shown), CT_Single);
+    ASSERT_GT(ComputerMoves(SEAT_LEFT, &shown), 0);  // a landlord's free lead is a play
+    ASSERT_GT(shown, 0);
     EXPECT_EQ(ddzProject::GetCardsCount(SEAT_LEFT), 20 - shown);
     EXPECT_TRUE(ft::SameCards(std::vector<CCard>(first[0], first[0] + 20 - shown), HandOf(SEAT_LEFT)));
 

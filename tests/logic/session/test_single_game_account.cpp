@@ -237,19 +237,21 @@ TEST_F(SessionFixture, LeavingAfterTheLastCardChangesNothing) {
     EXPECT_EQ(game->m_CenterScoreCount, change);
 }
 
-TEST_F(SessionFixture, LeavingBeforeTheFirstDealReadsDefinedValues) {
+TEST_F(SessionFixture, LeavingBeforeTheFirstDealIsRefusedAndReadsDefinedValues) {
     TestGame fresh;
     fresh.Init();
     fresh.Set_Score(10000);
     const int left = fresh.m_LeftRemanderScore;
     const int plays = fresh.m_PlayCount;
-    EXPECT_EQ(fresh.CurrentPlayAbort(), 0);
-    EXPECT_EQ(+fresh.m_PlayCount, plays + 1);
-    EXPECT_EQ(fresh.m_BottomBaseScore, 500);  // no mode chosen yet
-    EXPECT_EQ(fresh.m_MultipleCount, 3);
+    // No round was dealt, so there is none to leave: nothing counted or charged.
+    EXPECT_EQ(fresh.CurrentPlayAbort(), -1);
+    EXPECT_EQ(+fresh.m_PlayCount, plays);
+    EXPECT_EQ(fresh.m_BottomBaseScore, 0);  // no stake before a deal
+    EXPECT_EQ(fresh.m_MultipleCount, 1);
     EXPECT_EQ(fresh.m_BombMultiCount, 1);
-    EXPECT_EQ(fresh.Get_Score(), 10000 - 1500);
-    EXPECT_EQ(fresh.m_LeftRemanderScore, left + 750);
+    EXPECT_EQ(fresh.Get_Score(), 10000);
+    EXPECT_EQ(fresh.m_LeftRemanderScore, left);
+    EXPECT_EQ(fresh.m_WinnerSeat, -1);
 }
 
 TEST_F(SessionFixture, LeavingAnEndgameLevelOnlyCountsTheGame) {

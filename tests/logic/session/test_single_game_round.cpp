@@ -380,13 +380,14 @@ TEST_F(RoundTest, RefusedMovesChangeNothing) {
 }
 
 TEST_F(RoundTest, EqualValueIsRefusedAndAHigherOneStands) {
-    StartRound(PLAYMODE_ROOM1, 0, 2, Filler(20), Cards("3 5 5 9 9 K K"), Filler(17));
+    // Every pair of the left can be beaten: it leads its single 3.
+    StartRound(PLAYMODE_ROOM1, 0, 2, Cards("3 6 6 8 8 Q Q"), Cards("3 5 5 9 9 K K"), Filler(17));
     int n = 0;
     CCard cards[MAX_PLAY_CARDS] = {};
-    ASSERT_EQ(Auto(0, &n, cards), CT_Single);  // the left leads its lowest card, a 3
+    ASSERT_EQ(Auto(0, &n, cards), CT_Single);
     ASSERT_EQ(n, 1);
     EXPECT_EQ(cards[0].value, 3);
-    EXPECT_EQ(Hand(0)->m_nCardsCount, 19);
+    EXPECT_EQ(Hand(0)->m_nCardsCount, 6);
     EXPECT_EQ(Play(1, "3"), -1);  // same value
     EXPECT_EQ(Play(1, "5 5"), -1);  // a pair on a single
     EXPECT_EQ(Play(1, "5"), CT_Single);
@@ -415,7 +416,7 @@ TEST_F(RoundTest, TwoPassesAfterAPlayOpenAFreeLead) {
 }
 
 TEST_F(RoundTest, ABombOnASingleRefreshesTheBombFactor) {
-    StartRound(PLAYMODE_ROOM1, 0, 2, Filler(20), Cards("4 4 4 4 9 s B"), Filler(17));
+    StartRound(PLAYMODE_ROOM1, 0, 2, Cards("3 6 6 8 8 Q Q"), Cards("4 4 4 4 9 s B"), Filler(17));
     int n = 0;
     CCard cards[MAX_PLAY_CARDS] = {};
     ASSERT_EQ(Auto(0, &n, cards), CT_Single);
