@@ -295,7 +295,22 @@ TEST_F(CrackRuleTest, EachRuleAnswersItsCase) {
 
         int n = 0;
         CCard out[MAX_PLAY_CARDS] = {};
-        const int type = game.AutoGetCards(c.seat, c.tableType, &n, out);
+        // The level's own rule, without the special cases asked before it.
+        using Rule = int (CGame::*)(int, int, int*, CCard*);
+        static constexpr Rule kLevelRules[] = {
+            &CGame::AutoGetCarckCards1, &CGame::AutoGetCarckCards2, &CGame::AutoGetCarckCards3,
+            &CGame::AutoGetCarckCards4, &CGame::AutoGetCarckCards5, &CGame::AutoGetCarckCards6,
+            &CGame::AutoGetCarckCards7, &CGame::AutoGetCarckCards8, &CGame::AutoGetCarckCards9,
+            &CGame::AutoGetCarckCards10, &CGame::AutoGetCarckCards11,
+        };
+        const int type = (game.*kLevelRules[(c.level - 4010) / 10])(c.seat, c.tableType, &n, out);
+        // Every other level's rule stays out of it.
+        for (int other = 0; other < 11; ++other) {
+            if (other == (c.level - 4010) / 10) continue;
+            int k = 0;
+            CCard ignored[MAX_PLAY_CARDS] = {};
+            EXPECT_EQ((game.*kLevelRules[other])(c.seat, c.tableType, &k, ignored), CT_Invalid) << other;
+        }
         const std::vector<CCard> expected = Cards(c.expected);
         if (expected.empty()) {
             EXPECT_EQ(type, CT_Invalid);
