@@ -50,3 +50,11 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD) $(TSAN_BUILD) build-bench
+
+# The game's pictures, sounds, fonts and texts, generated into $(BUILD)/resources
+# (also part of the normal build); prints where the contact sheet of all the
+# pictures is.
+.PHONY: art
+art: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target art
+	@echo "contact sheet: $(abspath $(BUILD))/resources/contact-sheet.png"

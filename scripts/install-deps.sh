@@ -11,6 +11,14 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-wqy-microhei
 )
+# The art generator (tools/artgen): cairo and pango to draw, espeak-ng for the
+# voices, fluidsynth with a General MIDI sound font for the music, lame for MP3,
+# and a second CJK font for the second font name.
+PACKAGES+=(
+  libcairo2-dev libpango1.0-dev
+  espeak-ng fluidsynth fluid-soundfont-gm lame
+  fonts-wqy-zenhei
+)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
