@@ -114,6 +114,7 @@ bool Director::step(double dt) {
         info.frame = frames_;
         info.visibleSize = visibleSize();
         info.pixelSize = frame_;
+        info.top = top_.get();
         info.overlay = {fadeColour_.r, fadeColour_.g, fadeColour_.b, fadeAlpha()};
         backend_->renderFrame(running_.get(), info);
     }
@@ -159,6 +160,7 @@ void Director::reset() {
     frame_ = {960, 640};
     interval_ = 1.0 / 60.0;
     backend_ = nullptr;
+    top_.reset();
     Node::collectUnowned();
 }
 

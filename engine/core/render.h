@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class Node;
 class Scene;
 
 // A picture (or part of one) drawn into a node's local rectangle. The draw
@@ -56,6 +57,9 @@ struct FrameInfo {
     Size pixelSize;        // of the target (window or offscreen picture)
     // A whole-screen colour drawn over the scene (scene fades); alpha 0 = none.
     Color4 overlay{0, 0, 0, 0};
+    // Nodes drawn over everything, the fade included (the host's toasts); they
+    // belong to no scene, so a scene change leaves them. May be null.
+    Node* top = nullptr;
 };
 
 // Design units to pixels, written down once. The visible area is 960 design

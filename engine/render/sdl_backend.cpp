@@ -267,6 +267,7 @@ void SdlBackend::renderFrame(Scene* scene, const FrameInfo& info) {
     m.clips.clear();
     m.applyClip();
     if (info.overlay.a > 0) m.fillRect(Affine::identity(), Rect({0, 0}, info.visibleSize), info.overlay);
+    if (info.top) info.top->visit(m, Affine::identity(), 255, true);
     m.prune();
 }
 

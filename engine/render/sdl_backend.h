@@ -6,7 +6,7 @@
 // all hold; atlas frames stored turned and flipped pictures become texture
 // coordinates. Colour and opacity modulate the vertices. The clip stack maps to
 // the renderer's clip rectangle; the fade of a scene change is a full-screen
-// rectangle drawn last.
+// rectangle drawn after the scene, and the director's top layer (toasts) last.
 //
 // Pictures are uploaded once per Texture object (not per cache name) and kept
 // while the engine's texture lives and was drawn recently; text is rasterised

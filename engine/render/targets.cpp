@@ -68,24 +68,30 @@ bool OffscreenTarget::savePng(const std::string& path) const {
 
 // ---- window ----
 
-std::unique_ptr<WindowTarget> WindowTarget::open(const std::string& title, int width, int height) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        logf(LogPriority::Info, "render", "no display: %s", SDL_GetError());
+std::unique_ptr<WindowTarget> WindowTarget::open(const std::string& title, int width, int height,
+                                                 std::string* why) {
+    auto refuse = [why](const std::string& reason) {
+        if (why)
+            *why = reason;
+        else
+            logf(LogPriority::Info, "render", "%s", reason.c_str());
         return nullptr;
+    };
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return refuse(std::string("no video: ") + SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return refuse("SDL found no display, only its '" + name + "' video driver");
     }
     std::unique_ptr<WindowTarget> t(new WindowTarget());
     t->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
                                   std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!t->window_) {
-        logf(LogPriority::Info, "render", "no window: %s", SDL_GetError());
-        return nullptr;
-    }
+    if (!t->window_) return refuse(std::string("no window: ") + SDL_GetError());
     t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!t->renderer_) t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!t->renderer_) {
-        logf(LogPriority::Info, "render", "no renderer for the window: %s", SDL_GetError());
-        return nullptr;
-    }
+    if (!t->renderer_) return refuse(std::string("no renderer for the window: ") + SDL_GetError());
     t->backend_ = std::make_unique<SdlBackend>(t->renderer_);
     return t;
 }

@@ -58,9 +58,10 @@ private:
 // A resizable desktop window; the design area is scaled into it.
 class WindowTarget : public RenderBackend {
 public:
-    // Null (with a log line saying why) when there is no display or the window
-    // cannot be made.
-    static std::unique_ptr<WindowTarget> open(const std::string& title, int width, int height);
+    // Null when there is no display (SDL finds only its offscreen or dummy
+    // video driver) or the window cannot be made; `why` then says why.
+    static std::unique_ptr<WindowTarget> open(const std::string& title, int width, int height,
+                                              std::string* why = nullptr);
     ~WindowTarget() override;
     WindowTarget(const WindowTarget&) = delete;
     WindowTarget& operator=(const WindowTarget&) = delete;

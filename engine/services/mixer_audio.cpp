@@ -79,7 +79,13 @@ bool MixerAudioBackend::musicPlaying() const {
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    // The file is closed here whatever the decoder made of it: handed over to
+    // Mix_LoadWAV, a file it cannot read is never closed (SDL_mixer 2.6).
+    Mix_Chunk* c = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+        c = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
     if (!c) logf(LogPriority::Warn, "audio", "effect '%s' cannot be played: %s", path.c_str(), Mix_GetError());
     chunks_[path] = c;
     return c;
