@@ -79,10 +79,10 @@ std::optional<RunOptions> parseOptions(int argc, const char* const* argv, std::s
             const char* v = value("a folder");
             if (!v) return std::nullopt;
             o.offscreenDir = v;
-        } else if (a == "--frames") {
+        } else if (a == "--frames" || a == "--shot-every") {
             const char* v = value("a count");
-            if (!v || !parseLong(v, 1, o.frames)) {
-                if (error.empty()) error = "--frames needs a whole number of 1 or more";
+            if (!v || !parseLong(v, 1, a == "--frames" ? o.frames : o.shotEvery)) {
+                if (error.empty()) error = a + " needs a whole number of 1 or more";
                 return std::nullopt;
             }
         } else if (a == "--dt") {
@@ -95,12 +95,6 @@ std::optional<RunOptions> parseOptions(int argc, const char* const* argv, std::s
                 return std::nullopt;
             }
             o.dt = d;
-        } else if (a == "--shot-every") {
-            const char* v = value("a count");
-            if (!v || !parseLong(v, 1, o.shotEvery)) {
-                if (error.empty()) error = "--shot-every needs a whole number of 1 or more";
-                return std::nullopt;
-            }
         } else if (a == "--data") {
             const char* v = value("a folder");
             if (!v) return std::nullopt;
@@ -279,7 +273,7 @@ int DesktopRunner::run() {
     while (frame()) {
     }
     if (offscreen_)
-        std::fprintf(stderr, "ddz: %ld frames, %ld screenshots in %s\n", framesRun_, shots_,
+        std::fprintf(stderr, "ddz: %ld frames run; screenshots written: %ld, in %s\n", framesRun_, shots_,
                      options_.offscreenDir.c_str());
     return 0;
 }

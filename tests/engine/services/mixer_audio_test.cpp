@@ -46,14 +46,22 @@ protected:
         sandbox.resources().write("sound/broken.mp3", "not a sound");
         eng::FileUtils::instance().setSearchPaths({"sound"});
     }
+    void TearDown() override {
+        audio.setBackend(nullptr);
+        SandboxTest::TearDown();
+    }
+    // A mixer on SDL's dummy device, made the game's audio backend.
+    void useDummyDevice() {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto mixer = std::make_shared<eng::MixerAudioBackend>();
+        ASSERT_TRUE(mixer->hasDevice());
+        audio.setBackend(mixer);
+    }
     eng::Audio& audio = eng::Audio::instance();
 };
 
 TEST_F(MixerAudioTest, MusicLoopsOrPlaysOncePausesResumesAndStops) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto mixer = std::make_shared<eng::MixerAudioBackend>();
-    ASSERT_TRUE(mixer->hasDevice());
-    audio.setBackend(mixer);
+    useDummyDevice();
 
     audio.playMusic("bg.wav", true);
     EXPECT_TRUE(audio.isMusicPlaying());
@@ -78,14 +86,10 @@ TEST_F(MixerAudioTest, MusicLoopsOrPlaysOncePausesResumesAndStops) {
     EXPECT_NE(a, b);
     audio.stopAllEffects();
     EXPECT_TRUE(audio.isMusicPlaying()) << "the music is not an effect";
-    audio.setBackend(nullptr);
 }
 
 TEST_F(MixerAudioTest, AFileTheMixerCannotReadIsSilentAndLogged) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto mixer = std::make_shared<eng::MixerAudioBackend>();
-    ASSERT_TRUE(mixer->hasDevice());
-    audio.setBackend(mixer);
+    useDummyDevice();
     eng_test::LogCapture log;
     audio.playMusic("bg.wav", true);
     audio.playMusic("broken.mp3", true);
@@ -93,7 +97,6 @@ TEST_F(MixerAudioTest, AFileTheMixerCannotReadIsSilentAndLogged) {
     EXPECT_TRUE(log.contains("broken.mp3"));
     EXPECT_EQ(audio.playEffect("broken.mp3"), 0);
     EXPECT_EQ(audio.playEffect("absent.mp3"), 0);
-    audio.setBackend(nullptr);
 }
 
 TEST_F(MixerAudioTest, WithoutADeviceEverythingIsSilentAndAnswersStayConsistent) {
@@ -112,7 +115,6 @@ TEST_F(MixerAudioTest, WithoutADeviceEverythingIsSilentAndAnswersStayConsistent)
     EXPECT_FALSE(audio.isMusicPlaying());
     EXPECT_GT(audio.playEffect("short.wav"), 0);
     audio.stopAllEffects();
-    audio.setBackend(nullptr);
 }
 
 }  // namespace

@@ -75,6 +75,15 @@ inline std::string meta2(const std::string& texture) {
     return "<key>format</key><integer>2</integer><key>textureFileName</key><string>" + texture + "</string>";
 }
 
+// A frame of `texture` at `rect`, untrimmed, made in code.
+inline void addFrame(const std::string& name, eng::TexturePtr texture, eng::Rect rect) {
+    eng::SpriteFrame f;
+    f.texture = std::move(texture);
+    f.rect = rect;
+    f.originalSize = rect.size;
+    eng::FrameCache::instance().addFrame(name, f);
+}
+
 // The sandbox's resource folder as `dir`; the sandbox empties the caches, the
 // queue and the director around each test and counts the nodes at its end.
 class EngineFixture : public enginetest::SandboxTest {

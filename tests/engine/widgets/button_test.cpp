@@ -216,14 +216,9 @@ TEST_F(ButtonTest, ReaddedAfterACleanUpItTakesTouchesAgain) {
 
 TEST_F(ButtonTest, PicturesFromFramesReloadLaterAndFallBack) {
     sandbox.allowMissing();   // what a missing one does is the point here
-    SpriteFrame f;
-    f.texture = TextureCache::instance().add("sheet.png", 256, 256);
-    f.rect = {0, 0, 80, 30};
-    f.originalSize = f.rect.size;
-    FrameCache::instance().addFrame("btn_normal_huang_little.png", f);
-    f.rect = {0, 40, 60, 20};
-    f.originalSize = f.rect.size;
-    FrameCache::instance().addFrame("btn_normal_hui_little.png", f);
+    TexturePtr sheet = TextureCache::instance().add("sheet.png", 256, 256);
+    pic_test::addFrame("btn_normal_huang_little.png", sheet, {0, 0, 80, 30});
+    pic_test::addFrame("btn_normal_hui_little.png", sheet, {0, 40, 60, 20});
 
     Button* b = Button::create(PictureSource::Frame, "btn_normal_huang_little.png");
     EXPECT_EQ(b->contentSize(), (Size{80, 30}));

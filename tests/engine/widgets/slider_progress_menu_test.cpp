@@ -277,3 +277,37 @@ TEST_F(MenuTest, AnItemRemovedByItsCallbackIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace eng;
+
+class FrameSourceTest : public widget_test::WidgetFixture {};
+
+// The same names as atlas frames and as files mean different pictures; the
+// widget shows the one its stated source names.
+TEST_F(FrameSourceTest, MenuItemsAndSlidersTakeTheSourceTheyAreGiven) {
+    TextureCache::instance().add("item.png", 10, 10);   // a file of that name, to tell them apart
+    TexturePtr sheet = TextureCache::instance().add("sheet.png", 256, 256);
+    pic_test::addFrame("item.png", sheet, {0, 0, 90, 40});
+    pic_test::addFrame("bar.png", sheet, {0, 50, 200, 16});
+    pic_test::addFrame("thumb.png", sheet, {0, 70, 24, 24});
+
+    MenuItem* fromFrame = MenuItem::create(PictureSource::Frame, "item.png", "", [](MenuItem*) {});
+    EXPECT_EQ(fromFrame->contentSize(), (Size{90, 40}));
+    EXPECT_EQ(fromFrame->shownPicture().source, PictureSource::Frame);
+    MenuItem* fromFile = MenuItem::create(PictureSource::File, "item.png", "", [](MenuItem*) {});
+    EXPECT_EQ(fromFile->contentSize(), (Size{10, 10}));
+    fromFile->loadPictures(PictureSource::Frame, "item.png", "item.png");
+    EXPECT_EQ(fromFile->contentSize(), (Size{90, 40}));
+
+    Slider* s = Slider::create(PictureSource::Frame, "bar.png", "thumb.png", "bar.png");
+    EXPECT_EQ(s->contentSize(), (Size{200, 16}));
+    EXPECT_EQ(s->thumbPicture().size, (Size{24, 24}));
+    EXPECT_EQ(s->progressPicture().source, PictureSource::Frame);
+    s->loadThumbPictures(PictureSource::File, "item.png");
+    EXPECT_EQ(s->thumbPicture().size, (Size{10, 10}));
+    for (Node* n : std::initializer_list<Node*>{fromFrame, fromFile, s}) scene->addChild(n);
+}
+
+}  // namespace
