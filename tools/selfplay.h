@@ -31,6 +31,14 @@ struct SelfPlayTotals {
     long refused = 0;
     long violations = 0;  // broken invariants
     long redeals = 0;     // deals nobody called
+    // Rounds of a scripted deal (one computer dealt a prepared hand and plan),
+    // those in which the scripted computer was the landlord, and how many of
+    // each its side won; landlord wins in the other rounds for comparison.
+    long scripted = 0;
+    long scriptedWon = 0;
+    long scriptedLord = 0;
+    long scriptedLordWon = 0;
+    long lordWon = 0;
 };
 
 // Initialises the facade on options.dir and plays options.rounds rounds,
@@ -43,5 +51,7 @@ int RunSelfPlay(const SelfPlayOptions& options, SelfPlayTotals* totals);
 // round in messages. Adds to *totals; false when the mode was refused.
 bool PlaySelfPlayRound(const SelfPlayOptions& options, int index, SelfPlayTotals* totals);
 
-// The summary line "rounds=N moves=M refused=R violations=V".
+// The summary line "rounds=N moves=M refused=R violations=V", followed by
+// " scripted=S won=W as-landlord=L won=X other-landlords-won=Y" when scripted
+// deals were played.
 std::string SelfPlaySummary(const SelfPlayTotals& totals);
