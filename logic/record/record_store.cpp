@@ -309,8 +309,12 @@ int Manage_PlayUserInfo::private_Version2_0_0_MyFlushSqliteDataToThis() {
         std::memcpy(m_UserGUID, before + offsetof(PlayerRecordData, m_UserGUID), sizeof m_UserGUID);
         WriteLog("m_version =%d", m_version);
 
-        // Counters once stored without the mask read far below zero.
-        if (Get_AwardsTickets() < 0 || Get_EliteCard() < 0) {
+        // Counters once stored without the mask read far below zero. Only a
+        // record that the mask puts right is one of those: counters that stay
+        // below zero with it are damage, and adding the mask again at every
+        // start would move the coins each time.
+        const bool unmasked = Get_AwardsTickets() < 0 || Get_EliteCard() < 0;
+        if (unmasked && WrapAdd(Get_AwardsTickets(), g_randMinData) >= 0 && WrapAdd(Get_EliteCard(), g_randMinData) >= 0) {
             if (m_CallRMB <= 219) Set_CallRMB(WrapAdd(Get_CallRMB(), g_randMinData));
             Set_EliteCard(WrapAdd(Get_EliteCard(), g_randMinData));
             Set_Score(WrapAdd(Get_Score(), g_randMinData));
