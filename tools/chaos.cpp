@@ -116,6 +116,7 @@ private:
     int playedCount_ = 0;
     int rounds_ = 0;
     int bidStep_ = 0;
+    int lastOp_ = -1;  // the kind of the last adversarial call, for messages
 };
 
 void Chaos::Violation(const char* format, ...) {
@@ -570,6 +571,7 @@ bool Chaos::Call(const View& before, int* answer) {
             break;
     }
     *answer = r;
+    lastOp_ = op;
     return refusal;
 }
 
@@ -657,7 +659,7 @@ int Chaos::Run() {
         ++totals_->calls;
         if (answer == DDZ_FAIL) ++totals_->refused;
         const View now = Look();
-        if (refusal && !(now == view)) Violation("a refused or read-only call (answer %d) changed what the facade shows", answer);
+        if (refusal && !(now == view)) Violation("a refused or read-only call (kind %d, answer %d) changed what the facade shows", lastOp_, answer);
         CheckView(now);
         if (dealt_ && now.lord != -1) ++totals_->checkedInPlay;
         view = now;
