@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "record/player_record.h"
 #include "record_test_support.h"
@@ -54,6 +55,32 @@ TEST_F(RecordLoadRepeatTest, ARecordStoredWithoutTheMaskIsPutRightOnceAndThenLoa
         EXPECT_EQ(loaded.Get_AwardsTickets(), 7) << "start " << start;
         EXPECT_EQ(loaded.Get_EliteCard(), 3) << "start " << start;
         EXPECT_EQ(loaded.Get_Coupon(), 9) << "start " << start;
+        ASSERT_EQ(loaded.MyFlushDatatoSqlite(), 0);
+    }
+}
+
+// The older versions' changes run after the repair and can leave counters
+// that the repair would put right at the next start (found by fuzz_record):
+// a record of version 100 whose elite cards wrap below zero with the mask
+// until the change divides them. Loading what the first load saved changes
+// nothing.
+TEST_F(RecordLoadRepeatTest, AnOlderVersionLoadedOnceThenLoadsAsSaved) {
+    Manage_PlayUserInfo saved;
+    StampIdentifiers(saved);
+    ASSERT_EQ(saved.CreateMySqliteDataBase(), 1);
+    saved.m_version = 100;
+    saved.m_ChongzhiRMB = 0;
+    saved.Set_AwardsTickets(-559101198);
+    saved.Set_EliteCard(1697862000);
+    ASSERT_EQ(saved.MyFlushDatatoSqlite(), 0);
+    std::vector<unsigned char> first;
+    for (int start = 0; start < 3; ++start) {
+        Manage_PlayUserInfo loaded;
+        StampIdentifiers(loaded);
+        ASSERT_EQ(loaded.CreateMySqliteDataBase(), 0);
+        ASSERT_EQ(loaded.MyFlushSqliteDataToThis(), 0);
+        if (start == 0) first = Bytes(loaded);
+        else EXPECT_EQ(Hex(loaded), Hex(first.data(), first.size())) << "start " << start;
         ASSERT_EQ(loaded.MyFlushDatatoSqlite(), 0);
     }
 }
