@@ -503,12 +503,20 @@ int ddzProject::GetTSOutCardType() {
     return game == nullptr ? 0 : game->m_TSOutCardType;
 }
 
-int ddzProject::manager_ExchangeNoteCard(int /*days*/) {
-    return DDZ_FAIL;  // not built yet
+int ddzProject::manager_ExchangeNoteCard(int days) {
+    SingleGame* game = Ready();
+    if (game == nullptr) return DDZ_FAIL;
+    const int r = game->ExchangeNoteCard(days);
+    if (r == 0) game->MyFlushDatatoSqlite();
+    return r;
 }
 
-int ddzProject::manager_CheckAwardModeUsed(int /*id*/) {
-    return DDZ_FAIL;  // not built yet
+int ddzProject::manager_CheckAwardModeUsed(int id) {
+    SingleGame* game = Ready();
+    if (game == nullptr) return DDZ_FAIL;
+    const int r = game->CheckAwardModeUsed(id);
+    if (r == 0) game->MyFlushDatatoSqlite();
+    return r;
 }
 
 int ddzProject::manager_GetNoteCardIsUsed(int kind) {
@@ -531,6 +539,8 @@ int ddzProject::manager_DataEntryTryNoteCard(long code) {
         game->m_NoteCard1 = Saturate32(static_cast<int64_t>(game->m_NoteCard1) + 1, 0);
     } else {
         const int64_t add = Bounded(code) - 2413;
+        // A code that would leave fewer than no counters is refused, not cut.
+        if (int64_t{game->m_NoteCard3} + add < 0) return DDZ_FAIL;
         game->m_NoteCard3 = Saturate32(static_cast<int64_t>(game->m_NoteCard3) + add, 0);
     }
     return game->MyFlushDatatoSqlite();

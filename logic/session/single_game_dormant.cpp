@@ -157,6 +157,9 @@ void SingleGame::ResetContestState(int mode) {
 int SingleGame::SetGamePlayMode_forLeague(int mode) {
     const ContestRow* found = FindContest(mode);
     const bool contestId = CheckisGeague1(mode) == 0 || CheckisZhiYingDaJiangGame(mode) == 0;
+    // The table selects the mode again before every deal: the contest that is
+    // running goes on (its price was paid at its start) until the user is out.
+    if (contestId && mode == m_GamePlayMode && Contest(kContestId) == mode && Contest(kContestUserOut) == 0) return 0;
     if (contestId) {
         // 3020 and 3040 are never open; the others test their entry price
         // (the coin rule of a contest id has no limit), so that no counter is
