@@ -1,12 +1,13 @@
-# The two commands of the project: `make test` and `make run`.
-# Both install what is missing first, so a fresh machine works.
+# The commands of the project: `make test`, `make run` (the game, `ddz`) and
+# `make selfplay` (whole rounds of the logic, no screen). Each installs what is
+# missing first, so a fresh machine works.
 
 BUILD      ?= build
 TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test test-asan test-tsan run bench clean
+.PHONY: all deps configure build test test-asan test-tsan run selfplay bench clean
 
 all: build
 
@@ -33,12 +34,23 @@ test-tsan: deps
 	  cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS); \
 	else echo "no threaded suites yet"; fi
 
-# Until the screens exist: a few whole rounds played through the game logic
-# by the self-play driver, one line a round and a summary (RUN_ARGS to change
-# them, e.g. RUN_ARGS="--rounds 50 --mode 8001 --clock 1710072000").
-RUN_ARGS ?= --rounds 5
+# The game in a window; with no display it says so and renders offscreen into
+# PNG files instead (DDZ_ARGS for its options, e.g.
+# DDZ_ARGS="--offscreen shots --frames 120 --dt 0.0166667 --shot-every 30").
+# The build has the sanitizers on; the libraries below SDL keep a few blocks
+# for the life of the process, so leak reports are off for the game.
+DDZ_ARGS ?=
 
 run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target ddz
+	@ASAN_OPTIONS=detect_leaks=0 $(BUILD)/host/ddz $(DDZ_ARGS)
+
+# A few whole rounds played through the game logic by the self-play driver, one
+# line a round and a summary (RUN_ARGS to change them, e.g.
+# RUN_ARGS="--rounds 50 --mode 8001 --clock 1710072000").
+RUN_ARGS ?= --rounds 5
+
+selfplay: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target ddz-selfplay
 	@$(BUILD)/tools/ddz-selfplay $(RUN_ARGS)
 

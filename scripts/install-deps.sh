@@ -10,6 +10,7 @@ PACKAGES=(
   libplist-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-wqy-microhei
+  xvfb
 )
 # The art generator (tools/artgen): cairo and pango to draw, espeak-ng for the
 # voices, fluidsynth with a General MIDI sound font for the music, lame for MP3,

@@ -89,6 +89,7 @@ private:
     int multiple_ = 1;
     int expectedSeat_ = -1;
     int winner_ = -1;
+    int scriptedSeat_ = -1;  // the scripted computer of the deal, -1 none
     // The play to beat: type -1 on a free lead.
     int tableType_ = CT_Invalid;
     int tableCount_ = 0;
@@ -548,6 +549,8 @@ bool RoundChecker::Play() {
             const int task = ddzProject::GetTSOutCardType();
             if (task < 201 || task > 209) Violation("break-to-end task %d", task);
         }
+        const SingleGame* game = ddzProject::Session();
+        scriptedSeat_ = game != nullptr ? game->m_TSWhoLord : -1;
         wild_ = ddzProject::GetLaiziCardsValue();
         if (wild_ != 0 && (wild_ < CV_Min || wild_ > CV_A)) Violation("wild value %d", wild_);
         if (!CheckDeal()) return true;
@@ -569,8 +572,23 @@ bool RoundChecker::Play() {
     for (int i = 0; i < kMaxMoves; ++i) {
         if (!Move()) break;
     }
-    if (winner_ == -1) Violation("the round did not end");
-    else ++totals_->rounds;
+    if (winner_ == -1) {
+        Violation("the round did not end");
+        return true;
+    }
+    ++totals_->rounds;
+    const bool lordWon = winner_ == lord_;
+    if (scriptedSeat_ >= 0 && scriptedSeat_ <= 2) {
+        const bool sideWon = (scriptedSeat_ == lord_) == lordWon;
+        ++totals_->scripted;
+        if (sideWon) ++totals_->scriptedWon;
+        if (scriptedSeat_ == lord_) {
+            ++totals_->scriptedLord;
+            if (lordWon) ++totals_->scriptedLordWon;
+        }
+    } else if (lordWon) {
+        ++totals_->lordWon;
+    }
     return true;
 }
 
@@ -607,8 +625,13 @@ int RunSelfPlay(const SelfPlayOptions& options, SelfPlayTotals* totals) {
 }
 
 std::string SelfPlaySummary(const SelfPlayTotals& totals) {
-    char line[160];
-    std::snprintf(line, sizeof line, "rounds=%d moves=%ld refused=%ld violations=%ld", totals.rounds, totals.moves,
-                  totals.refused, totals.violations);
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "rounds=%d moves=%ld refused=%ld violations=%ld", totals.rounds,
+                          totals.moves, totals.refused, totals.violations);
+    if (totals.scripted > 0 && n > 0 && n < static_cast<int>(sizeof line)) {
+        std::snprintf(line + n, sizeof line - n, " scripted=%ld won=%ld as-landlord=%ld won=%ld other-landlords-won=%ld",
+                      totals.scripted, totals.scriptedWon, totals.scriptedLord, totals.scriptedLordWon,
+                      totals.lordWon);
+    }
     return line;
 }

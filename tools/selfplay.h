@@ -36,6 +36,14 @@ struct SelfPlayTotals {
     long refused = 0;
     long violations = 0;  // broken invariants
     long redeals = 0;     // deals nobody called
+    // Rounds of a scripted deal (one computer dealt a prepared hand and plan),
+    // those in which the scripted computer was the landlord, and how many of
+    // each its side won; landlord wins in the other rounds for comparison.
+    long scripted = 0;
+    long scriptedWon = 0;
+    long scriptedLord = 0;
+    long scriptedLordWon = 0;
+    long lordWon = 0;
 };
 
 // Initialises the facade on options.dir and plays options.rounds rounds,
@@ -51,5 +59,7 @@ bool PlaySelfPlayRound(const SelfPlayOptions& options, int index, SelfPlayTotals
 // Whether `mode` is one of the dormant modes (reached only with `dormant`).
 bool IsDormantSelfPlayMode(int mode);
 
-// The summary line "rounds=N moves=M refused=R violations=V".
+// The summary line "rounds=N moves=M refused=R violations=V", followed by
+// " scripted=S won=W as-landlord=L won=X other-landlords-won=Y" when scripted
+// deals were played.
 std::string SelfPlaySummary(const SelfPlayTotals& totals);

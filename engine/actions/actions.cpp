@@ -168,15 +168,12 @@ Orbit::Orbit(double seconds, float radius, float deltaRadius, float angleZ, floa
     : TimedAction(seconds), radius_(radius), deltaRadius_(deltaRadius), angleZ_(angleZ),
       deltaAngleZ_(deltaAngleZ), angleX_(angleX), deltaAngleX_(deltaAngleX) {}
 
-void Orbit::start(Node* target) {
-    TimedAction::start(target);
-    baseScaleX_ = target->scaleX();
-}
+void Orbit::start(Node* target) { TimedAction::start(target); }
 void Orbit::update(double t) {
     double angle = (angleZ_ + deltaAngleZ_ * std::min(t, 1.0)) * kPi / 180.0;
     double squash = std::fabs(std::cos(angle));
     if (squash < 1e-6) squash = 0;   // cos(270 degrees) is not exactly 0 in doubles
-    target()->setScaleX(static_cast<float>(baseScaleX_ * squash));
+    target()->setOrbitSquash(static_cast<float>(squash));
 }
 
 double RemoveSelf::advance(double dt) {

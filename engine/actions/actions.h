@@ -102,8 +102,11 @@ private:
     float fromX_ = 1, fromY_ = 1, toX_, toY_;
 };
 
-// Turns the short way: the start angle is taken modulo 360 (keeping its sign)
-// and the turn brought into -180..180 degrees.
+// Turns to an angle: the start angle is taken modulo 360 (keeping its sign),
+// then the difference is lowered by 360 once when above 180 and raised by 360
+// once when below -180. Nearby angles therefore turn the short way, while a
+// target several turns away still spins: from 0 to 3600 the node turns 3240
+// degrees and ends at 3240, the same direction as 3600 (the lucky wheel's spin).
 class RotateTo : public TimedAction {
 public:
     RotateTo(double seconds, float degrees) : TimedAction(seconds), to_(degrees) {}
@@ -117,9 +120,12 @@ private:
 };
 
 // A turn of the view about the node's vertical axis, drawn as a horizontal
-// squash: x scale = start x scale * |cos(angle Z)|, the angle running from
-// `angleZ` by `deltaAngleZ`. Radius and the X angles are kept for callers that
-// pass them; they do not change the flat picture.
+// squash of |cos(angle Z)|, the angle running from `angleZ` by `deltaAngleZ`.
+// The squash is the node's orbit factor (Node::setOrbitSquash), applied on top
+// of its own x scale, which the orbit never changes: a card turned edge-on by
+// one orbit opens again at its full width with the next. Radius and the X
+// angles are kept for callers that pass them; they do not change the flat
+// picture.
 class Orbit : public TimedAction {
 public:
     Orbit(double seconds, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
@@ -129,7 +135,6 @@ public:
 
 private:
     float radius_, deltaRadius_, angleZ_, deltaAngleZ_, angleX_, deltaAngleX_;
-    float baseScaleX_ = 1;
 };
 
 // Removes its node from the parent (with clean-up unless told otherwise).

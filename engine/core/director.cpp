@@ -35,10 +35,7 @@ Size Director::visibleSize() const {
     return {design_.width, design_.width * frame_.height / frame_.width};
 }
 
-Vec2 Director::windowToDesign(Vec2 pixel) const {
-    float k = design_.width / frame_.width;
-    return {pixel.x * k, visibleSize().height - pixel.y * k};
-}
+Vec2 Director::windowToDesign(Vec2 pixel) const { return PixelMapping::of(visibleSize(), frame_).toDesign(pixel); }
 
 void Director::setFrameInterval(double seconds) {
     if (seconds > 0 && std::isfinite(seconds)) interval_ = seconds;
@@ -116,6 +113,8 @@ bool Director::step(double dt) {
         FrameInfo info;
         info.frame = frames_;
         info.visibleSize = visibleSize();
+        info.pixelSize = frame_;
+        info.top = top_.get();
         info.overlay = {fadeColour_.r, fadeColour_.g, fadeColour_.b, fadeAlpha()};
         backend_->renderFrame(running_.get(), info);
     }
@@ -161,6 +160,7 @@ void Director::reset() {
     frame_ = {960, 640};
     interval_ = 1.0 / 60.0;
     backend_ = nullptr;
+    top_.reset();
     Node::collectUnowned();
 }
 

@@ -101,6 +101,11 @@ public:
     EventDispatcher& events() { return events_; }
     // Not owned; null draws nothing.
     void setRenderBackend(RenderBackend* backend) { backend_ = backend; }
+    // A node tree drawn over the scene and the fade every frame (FrameInfo::top);
+    // held by the director until replaced (null: none). It is not in the scene:
+    // it runs no actions or listeners.
+    void setTopLayer(Node* node) { top_ = Ref<Node>(node); }
+    Node* topLayer() const { return top_.get(); }
     RenderBackend* renderBackend() const { return backend_; }
 
     // Ends the running scene and drops every schedule, action, listener and
@@ -136,6 +141,7 @@ private:
     ActionManager actions_;
     EventDispatcher events_;
     RenderBackend* backend_ = nullptr;
+    Ref<Node> top_;
 };
 
 }  // namespace eng

@@ -9,7 +9,8 @@ void RecordingCanvas::fillRect(const Affine& toWorld, const Rect& local, Color4 
 }
 
 void RecordingCanvas::drawImage(const Affine& toWorld, const ImageDraw& image) {
-    commands.push_back({Command::Kind::Image, toWorld.applyToRect(image.dest), image.tint, image.texture});
+    commands.push_back({Command::Kind::Image, toWorld.applyToRect(image.dest), image.tint,
+                        image.texture ? image.texture->key : std::string()});
 }
 
 void RecordingCanvas::drawText(const Affine& toWorld, const TextDraw& text) {

@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "nodes/geometry.h"
+#include "textures/texture.h"
 
 namespace eng {
 
+class Node;
 class Scene;
 
-// A picture (or part of one) drawn into a node's local rectangle.
+// A picture (or part of one) drawn into a node's local rectangle. The draw
+// carries the picture itself: a node keeps showing what it was given after
+// the texture cache dropped or replaced that name.
 struct ImageDraw {
-    std::string texture;   // the texture cache's key for the picture
+    TexturePtr texture;    // never null in a draw handed to a canvas
     Rect source;           // pixels of the picture, origin top-left
     Rect dest;             // node space
     bool rotated = false;  // source stored turned 90 degrees (atlas frames)
@@ -49,9 +53,32 @@ public:
 
 struct FrameInfo {
     uint64_t frame = 0;
-    Size visibleSize;
+    Size visibleSize;      // design units
+    Size pixelSize;        // of the target (window or offscreen picture)
     // A whole-screen colour drawn over the scene (scene fades); alpha 0 = none.
     Color4 overlay{0, 0, 0, 0};
+    // Nodes drawn over everything, the fade included (the host's toasts); they
+    // belong to no scene, so a scene change leaves them. May be null.
+    Node* top = nullptr;
+};
+
+// Design units to pixels, written down once. The visible area is 960 design
+// units wide whatever the target (fixed-width policy), so one factor serves
+// both axes: pixels per unit = pixel width / visible width. Design y runs up
+// from the bottom-left, pixel y down from the top-left. The window's mouse
+// goes back through `toDesign`.
+struct PixelMapping {
+    float scale = 1;         // pixels per design unit
+    float pixelHeight = 0;
+
+    static PixelMapping of(Size visibleSize, Size pixelSize) {
+        PixelMapping m;
+        m.scale = visibleSize.width > 0 ? pixelSize.width / visibleSize.width : 1;
+        m.pixelHeight = pixelSize.height;
+        return m;
+    }
+    Vec2 toPixels(Vec2 design) const { return {design.x * scale, pixelHeight - design.y * scale}; }
+    Vec2 toDesign(Vec2 pixel) const { return {pixel.x / scale, (pixelHeight - pixel.y) / scale}; }
 };
 
 class RenderBackend {

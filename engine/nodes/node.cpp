@@ -8,6 +8,7 @@
 #include "core/render.h"
 #include "nodes/scene.h"
 #include "services/log.h"
+#include "services/notifications.h"
 
 namespace eng {
 
@@ -35,6 +36,8 @@ Node::~Node() {
     d.actions().stopAll(this);
     d.scheduler().unscheduleAll(this);
     d.events().removeListenersOf(this);
+    Notifications::instance().removeAllObservers(this);
+    if (weak_) *weak_ = nullptr;
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();
@@ -59,6 +62,11 @@ void Node::release() {
 }
 
 std::size_t Node::liveCount() { return g_live; }
+
+const std::shared_ptr<Node*>& Node::weakCell() {
+    if (!weak_) weak_ = std::make_shared<Node*>(this);
+    return weak_;
+}
 
 void Node::collectUnowned() {
     auto& list = unowned();
@@ -132,24 +140,32 @@ void Node::insertChild(Node* child, int z) {
     if (running_) child->onEnter();
 }
 
-void Node::addChild(Node* child) {
-    if (canAdopt(child)) insertChild(child, child->z_);
-}
-
-void Node::addChild(Node* child, int z) {
+void Node::addOwnChild(Node* child, int z) {
     if (canAdopt(child)) insertChild(child, z);
 }
 
+void Node::addChild(Node* child) {
+    Node* host = childHost();
+    if (host->canAdopt(child)) host->insertChild(child, child->z_);
+}
+
+void Node::addChild(Node* child, int z) {
+    Node* host = childHost();
+    if (host->canAdopt(child)) host->insertChild(child, z);
+}
+
 void Node::addChild(Node* child, int z, int tag) {
-    if (!canAdopt(child)) return;
+    Node* host = childHost();
+    if (!host->canAdopt(child)) return;
     child->tag_ = tag;
-    insertChild(child, z);
+    host->insertChild(child, z);
 }
 
 void Node::addChild(Node* child, int z, const std::string& name) {
-    if (!canAdopt(child)) return;
+    Node* host = childHost();
+    if (!host->canAdopt(child)) return;
     child->name_ = name;
-    insertChild(child, z);
+    host->insertChild(child, z);
 }
 
 void Node::sortChildren() const {
@@ -168,14 +184,14 @@ const std::vector<Node*>& Node::children() const {
 
 Node* Node::childByName(const std::string& name) const {
     Node* best = nullptr;
-    for (Node* c : children_)
+    for (Node* c : childHost()->children_)
         if (c->name_ == name && (!best || c->arrival_ < best->arrival_)) best = c;
     return best;
 }
 
 Node* Node::childByTag(int tag) const {
     Node* best = nullptr;
-    for (Node* c : children_)
+    for (Node* c : childHost()->children_)
         if (c->tag_ == tag && (!best || c->arrival_ < best->arrival_)) best = c;
     return best;
 }
@@ -222,8 +238,14 @@ void Node::detachChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this || child->detaching_) return;
-    detachChild(child, cleanup);
+    if (!child || child->detaching_) return;
+    Node* host = childHost();
+    if (child == host) return;   // a container's own inner part stays
+    if (child->parent_ == this) {
+        detachChild(child, cleanup);
+        return;
+    }
+    if (host != this && child->parent_ == host) host->detachChild(child, cleanup);
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(childByName(name), cleanup); }
@@ -231,9 +253,10 @@ void Node::removeChildByName(const std::string& name, bool cleanup) { removeChil
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(childByTag(tag), cleanup); }
 
 void Node::removeAllChildren(bool cleanup) {
-    std::vector<Ref<Node>> kids(children_.begin(), children_.end());
+    Node* host = childHost();
+    std::vector<Ref<Node>> kids(host->children_.begin(), host->children_.end());
     for (auto& c : kids)
-        if (c->parent_ == this && !c->detaching_) detachChild(c.get(), cleanup);
+        if (c->parent_ == host && !c->detaching_) host->detachChild(c.get(), cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -246,8 +269,9 @@ Affine Node::nodeToParentTransform() const {
     float rad = static_cast<float>(-rotation_ * kPi / 180.0);   // clockwise positive
     float cs = std::cos(rad), sn = std::sin(rad);
     Affine m;
-    m.a = cs * scaleX_;
-    m.b = sn * scaleX_;
+    float sx = scaleX_ * orbitSquash_;
+    m.a = cs * sx;
+    m.b = sn * sx;
     m.c = -sn * scaleY_;
     m.d = cs * scaleY_;
     // Translate so the anchor lands on the position (or, ignoring the anchor,
@@ -292,6 +316,7 @@ void Node::cleanup() {
     d.actions().stopAll(this);
     d.scheduler().unscheduleAll(this);
     d.events().removeListenersOf(this);
+    Notifications::instance().removeAllObservers(this);
     std::vector<Ref<Node>> kids(children_.begin(), children_.end());
     for (auto& c : kids) c->cleanup();
 }

@@ -198,16 +198,21 @@ public:
     void unscheduleAll();
     bool isScheduled(const std::string& key) const;
 
-    // Member functions as schedule targets; the function itself is the key.
+    // Keyed callables: a member function of any object, called on that object
+    // (which need not be this node: a screen may tick a method of its own class
+    // on a child node). The member function itself is the key, so scheduling it
+    // again updates the entry and unscheduling by the function finds it. The
+    // object must outlive the schedule or unschedule it (a node's own methods
+    // are safe: its schedules end with it).
     template <class T>
-    void schedule(void (T::*fn)(float), float interval = 0) {
-        T* self = static_cast<T*>(this);
-        schedule([self, fn](float dt) { (self->*fn)(dt); }, interval, memberKey(fn));
+    void schedule(T* object, void (T::*fn)(float), float interval = 0) {
+        if (!object) return;
+        schedule([object, fn](float dt) { (object->*fn)(dt); }, interval, memberKey(fn));
     }
     template <class T>
-    void scheduleOnce(void (T::*fn)(float), float delay) {
-        T* self = static_cast<T*>(this);
-        scheduleOnce([self, fn](float dt) { (self->*fn)(dt); }, delay, memberKey(fn));
+    void scheduleOnce(T* object, void (T::*fn)(float), float delay) {
+        if (!object) return;
+        scheduleOnce([object, fn](float dt) { (object->*fn)(dt); }, delay, memberKey(fn));
     }
     template <class T>
     void unschedule(void (T::*fn)(float)) { unschedule(memberKey(fn)); }
@@ -224,9 +229,29 @@ public:
         return key;
     }
 
+    // ---- weak handles (see WeakRef) ----
+    // The cell a WeakRef reads; it holds this node until the node is deleted,
+    // then null.
+    const std::shared_ptr<Node*>& weakCell();
+
+    // ---- the orbit's squash ----
+    // A factor on the x scale used only for drawing and hit testing: the orbit
+    // action turns a node about its vertical axis through it, so the node's own
+    // scale is never touched and two orbits in a row start from the same width.
+    void setOrbitSquash(float factor) { orbitSquash_ = factor; }
+    float orbitSquash() const { return orbitSquash_; }
+
 protected:
     // Deleted only by collectUnowned(); subclasses keep a virtual destructor.
     virtual ~Node();
+
+    // Where children given to this node land and are looked up: the node itself,
+    // or an inner container (a scroll view's). addChild, childByName, childByTag,
+    // findByPath and the removals go there even through a plain `Node*`;
+    // `children()` and drawing always see the real tree.
+    virtual Node* childHost() const { return const_cast<Node*>(this); }
+    // Adds to this very node, whatever childHost says (a container's own parts).
+    void addOwnChild(Node* child, int z = 0);
 
 private:
     bool canAdopt(const Node* child) const;
@@ -255,6 +280,9 @@ private:
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
 
+    float orbitSquash_ = 1;
+    std::shared_ptr<Node*> weak_;
+
     int refs_ = 0;
     bool inPool_ = false;
     bool detaching_ = false;    // inside its own removal (onExit, clean-up)
@@ -282,6 +310,27 @@ public:
 
 private:
     T* p_ = nullptr;
+};
+
+// A handle that does not keep its node alive: it reads null once the node has
+// been deleted. For pointers kept across frames by objects that do not own the
+// node (a dialog's buttons, a reward answer waiting for its dialog). Main thread.
+template <class T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(T* p) : cell_(p ? static_cast<Node*>(p)->weakCell() : nullptr) {}   // NOLINT: implicit by design
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    WeakRef(const WeakRef<U>& o) : WeakRef(o.get()) {}
+    T* get() const { return cell_ && *cell_ ? static_cast<T*>(*cell_) : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    // Whether it was given a node that has died since.
+    bool expired() const { return cell_ && !*cell_; }
+    void reset() { cell_.reset(); }
+
+private:
+    std::shared_ptr<Node*> cell_;
 };
 
 // Makes a node and runs its `init`; null when `init` refuses (the node is then

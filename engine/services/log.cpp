@@ -1,5 +1,6 @@
 #include "services/log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -73,6 +74,26 @@ void logf(LogPriority priority, const char* tag, const char* format, ...) {
 void setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lock(sinkMutex());
     currentSink() = std::move(sink);
+}
+
+LogSink logSink() {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    return currentSink();
+}
+
+namespace {
+std::atomic<bool> g_strict{false};
+}  // namespace
+
+void setStrictMode(bool on) { g_strict = on; }
+bool strictMode() { return g_strict; }
+
+void reportMissing(const char* kind, const std::string& name, const char* consequence) {
+    const char* tail = consequence && *consequence ? consequence : "";
+    if (g_strict)
+        logf(LogPriority::Error, kMissingTag, "%s '%s' not found%s", kind, name.c_str(), tail);
+    else
+        logf(LogPriority::Debug, kind, "%s '%s' not found%s", kind, name.c_str(), tail);
 }
 
 }  // namespace eng

@@ -15,5 +15,16 @@ void logf(LogPriority priority, const char* tag, const char* format, ...)
 // Replaces where lines go (nullptr restores standard error). For tests.
 using LogSink = std::function<void(LogPriority, const std::string& tag, const std::string& line)>;
 void setLogSink(LogSink sink);
+// The sink in place now (empty: standard error), so a capture can pass lines on.
+LogSink logSink();
+
+// Strict mode (tests): a picture, frame or font that was asked for and is
+// missing is a fault of the test, not a quiet empty node. `reportMissing` writes
+// a debug line normally; in strict mode an error line under the tag
+// kMissingTag, which the test sandbox's sink turns into a test failure.
+inline constexpr const char* kMissingTag = "missing";
+void setStrictMode(bool on);
+bool strictMode();
+void reportMissing(const char* kind, const std::string& name, const char* consequence = "");
 
 }  // namespace eng

@@ -31,6 +31,14 @@ void MainQueue::post(std::function<void()> fn) {
     s.items.push_back(std::move(fn));
 }
 
+void MainQueue::post(WeakRef<Node> node, std::function<void(Node*)> fn) {
+    if (!fn) return;
+    // The cell is read only here, on the main thread, when the job runs.
+    post([node = std::move(node), fn = std::move(fn)] {
+        if (Node* n = node.get()) fn(n);
+    });
+}
+
 void MainQueue::drain() {
     // Take the batch out under the lock and run it outside, so that a function
     // may post again (it runs on the next drain) without deadlocking.

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "nodes/node.h"
+
 namespace eng {
 
 class MainQueue {
@@ -13,6 +15,10 @@ public:
     static MainQueue& instance();
 
     void post(std::function<void()> fn);   // thread-safe
+    // Bound to a node: skipped at the drain if the node has been deleted by
+    // then (a dialog closed before the answer it waited for arrived). Make the
+    // WeakRef on the main thread; the post itself may come from any thread.
+    void post(WeakRef<Node> node, std::function<void(Node*)> fn);
     // Runs what was queued before the call (functions posted meanwhile wait for
     // the next drain). Main thread only.
     void drain();

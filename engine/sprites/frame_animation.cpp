@@ -27,7 +27,7 @@ void FrameAnimation::start(Node* target) {
     FrameCache& cache = FrameCache::instance();
     for (const auto& n : names_) {
         SpriteFramePtr f = cache.frame(n);
-        if (!f) logf(LogPriority::Debug, "sprite", "animation frame '%s' not found", n.c_str());
+        if (!f) reportMissing("frame", n, " (animation)");
         frames_.push_back(std::move(f));
     }
     update(0);

@@ -13,7 +13,7 @@ Picture Picture::load(const std::string& name, PictureSource source) {
     if (source == PictureSource::Frame) {
         SpriteFramePtr f = FrameCache::instance().frame(name);
         if (!f) {
-            logf(LogPriority::Debug, "sprite", "frame '%s' not found", name.c_str());
+            reportMissing("frame", name);
             Picture none;
             none.name = name;
             none.source = source;
@@ -23,7 +23,7 @@ Picture Picture::load(const std::string& name, PictureSource source) {
     } else {
         TexturePtr t = TextureCache::instance().load(name);
         if (!t) {
-            logf(LogPriority::Debug, "sprite", "picture '%s' not found", name.c_str());
+            reportMissing("picture", name);
             Picture none;
             none.name = name;
             none.source = source;
@@ -81,7 +81,7 @@ ImageDraw Picture::drawPart(Size content, const Rect& visible, bool flipX, Color
     ImageDraw d;
     *ok = false;
     if (empty()) return d;
-    d.texture = texture->key;
+    d.texture = texture;
     d.rotated = rotated;
     d.flipX = flipX;
     d.tint = tint;

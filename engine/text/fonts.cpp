@@ -127,9 +127,11 @@ struct Fonts::Impl {
         int points = std::max(1, static_cast<int>(std::lround(std::isfinite(size) ? size : 1.0f)));
         if (TTF_Font* f = openFont(file, points)) return f;
         if (file != kSystemFontFile) {
+            if (strictMode()) reportMissing("font", file, " (does not open)");
             reportOnce("font file '" + file + "' does not open; using the system font");
             if (TTF_Font* f = openFont(kSystemFontFile, points)) return f;
         }
+        if (strictMode()) reportMissing("font", kSystemFontFile, " (the system font)");
         reportOnce("the system font does not open; text sizes are estimated");
         return nullptr;
     }
@@ -155,17 +157,20 @@ void Fonts::closeAll() {
     for (auto& [key, f] : impl_->open)
         if (f) TTF_CloseFont(f);
     impl_->open.clear();
+    impl_->reported.clear();
 }
 
 std::string Fonts::resolve(const std::string& fontName, bool systemFont) {
     if (systemFont || fontName.empty()) return kSystemFontFile;
     std::string path = FileUtils::instance().fullPath(fontName);
     if (path.empty()) {
-        impl()->reportOnce("font file '" + fontName + "' not found; using the system font");
+        reportMissing("font", fontName, "; using the system font");
         return kSystemFontFile;
     }
     return path;
 }
+
+_TTF_Font* Fonts::font(const std::string& fontFile, float size) { return impl()->fontFor(fontFile, size); }
 
 bool Fonts::canOpen(const std::string& fontFile, float size) {
     int points = std::max(1, static_cast<int>(std::lround(size)));

@@ -13,6 +13,8 @@
 
 #include "nodes/geometry.h"
 
+struct _TTF_Font;
+
 namespace eng {
 
 inline constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -46,6 +48,10 @@ public:
     // would grow wider than it -- after the last space that fits, or between two
     // characters when a word (or a run of Chinese) is wider than the box.
     TextLayout layout(const std::string& fontFile, float size, const std::string& text, float wrapWidth);
+
+    // The open font for drawing at a size in points (the system font when the
+    // file does not open); null when not even that opens.
+    _TTF_Font* font(const std::string& fontFile, float size);
 
     // Whether the font file opens (the system font answers false when missing).
     bool canOpen(const std::string& fontFile, float size);

@@ -152,7 +152,7 @@ void Label::drawCharMap(Canvas& canvas, const Affine& toWorld, uint8_t opacity) 
         auto cell = charMap_.glyph(chars[i]);
         if (!cell) continue;   // blank: takes its width, draws nothing
         ImageDraw d;
-        d.texture = mapPicture_.texture->key;
+        d.texture = mapPicture_.texture;
         d.source = *cell;
         d.dest = Rect(cw * static_cast<float>(i), 0, cw, ch);
         d.tint = tint;

@@ -4,32 +4,32 @@ namespace eng {
 
 Button* Button::create() { return eng::create<Button>(); }
 
-Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                       PictureSource source) {
+Button* Button::create(PictureSource source, const std::string& normal, const std::string& pressed,
+                       const std::string& disabled) {
     Button* b = create();
-    if (b) b->loadPictures(normal, pressed, disabled, source);
+    if (b) b->loadPictures(source, normal, pressed, disabled);
     return b;
 }
 
-void Button::loadPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                          PictureSource source) {
+void Button::loadPictures(PictureSource source, const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     normal_ = Picture::load(normal, source);
     pressed_ = Picture::load(pressed, source);
     disabled_ = Picture::load(disabled, source);
     fitSize();
 }
 
-void Button::loadNormalPicture(const std::string& name, PictureSource source) {
+void Button::loadNormalPicture(PictureSource source, const std::string& name) {
     normal_ = Picture::load(name, source);
     fitSize();
 }
 
-void Button::loadPressedPicture(const std::string& name, PictureSource source) {
+void Button::loadPressedPicture(PictureSource source, const std::string& name) {
     pressed_ = Picture::load(name, source);
     fitSize();
 }
 
-void Button::loadDisabledPicture(const std::string& name, PictureSource source) {
+void Button::loadDisabledPicture(PictureSource source, const std::string& name) {
     disabled_ = Picture::load(name, source);
     fitSize();
 }

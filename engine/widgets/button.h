@@ -1,5 +1,6 @@
-// A push button with up to three pictures: normal, pressed and disabled, each
-// from a picture file or an atlas frame (an empty name means none). The pressed
+// A push button with up to three pictures: normal, pressed and disabled, all
+// from picture files or all from atlas frames -- the caller always says which,
+// there is no default (an empty name means none). The pressed
 // picture shows while a held touch is over the button; the disabled one while
 // the button is dim (not bright) or disabled. A missing picture falls back to the
 // normal one. The content size is the normal picture's (else the pressed, else
@@ -20,15 +21,15 @@ public:
 
     Button() = default;
     static Button* create();
-    static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "", PictureSource source = PictureSource::File);
+    static Button* create(PictureSource source, const std::string& normal, const std::string& pressed = "",
+                          const std::string& disabled = "");
 
     // Reloads all three pictures (an empty name clears that one).
-    void loadPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                      PictureSource source = PictureSource::File);
-    void loadNormalPicture(const std::string& name, PictureSource source = PictureSource::File);
-    void loadPressedPicture(const std::string& name, PictureSource source = PictureSource::File);
-    void loadDisabledPicture(const std::string& name, PictureSource source = PictureSource::File);
+    void loadPictures(PictureSource source, const std::string& normal, const std::string& pressed = "",
+                      const std::string& disabled = "");
+    void loadNormalPicture(PictureSource source, const std::string& name);
+    void loadPressedPicture(PictureSource source, const std::string& name);
+    void loadDisabledPicture(PictureSource source, const std::string& name);
 
     const Picture& normalPicture() const { return normal_; }
     const Picture& pressedPicture() const { return pressed_; }

@@ -8,16 +8,16 @@ namespace eng {
 
 MenuItem::MenuItem() { setAnchorPoint({0.5f, 0.5f}); }
 
-MenuItem* MenuItem::create(const std::string& normal, const std::string& selected, Callback callback,
-                           PictureSource source) {
+MenuItem* MenuItem::create(PictureSource source, const std::string& normal, const std::string& selected,
+                           Callback callback) {
     MenuItem* item = eng::create<MenuItem>();
     if (!item) return nullptr;
-    item->loadPictures(normal, selected, source);
+    item->loadPictures(source, normal, selected);
     item->callback_ = std::move(callback);
     return item;
 }
 
-void MenuItem::loadPictures(const std::string& normal, const std::string& selected, PictureSource source) {
+void MenuItem::loadPictures(PictureSource source, const std::string& normal, const std::string& selected) {
     normal_ = Picture::load(normal, source);
     selectedPicture_ = Picture::load(selected, source);
     const Picture& basis = normal_.empty() ? selectedPicture_ : normal_;

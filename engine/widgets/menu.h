@@ -23,13 +23,13 @@ public:
     using Callback = std::function<void(MenuItem* sender)>;
 
     MenuItem();
-    // Pictures by name; an empty or missing selected picture shows the normal
-    // one. Anchored at the centre, sized by the normal picture.
-    static MenuItem* create(const std::string& normal, const std::string& selected, Callback callback,
-                            PictureSource source = PictureSource::File);
+    // Pictures by name, both files or both atlas frames as `source` says (no
+    // default); an empty or missing selected picture shows the normal one.
+    // Anchored at the centre, sized by the normal picture.
+    static MenuItem* create(PictureSource source, const std::string& normal, const std::string& selected,
+                            Callback callback);
 
-    void loadPictures(const std::string& normal, const std::string& selected,
-                      PictureSource source = PictureSource::File);
+    void loadPictures(PictureSource source, const std::string& normal, const std::string& selected);
     void setCallback(Callback callback) { callback_ = std::move(callback); }
 
     void select() { selected_ = true; }

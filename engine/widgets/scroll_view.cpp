@@ -25,7 +25,7 @@ bool ScrollView::init() {
     inner_ = eng::create<Node>();
     if (!inner_) return false;
     inner_->setAnchorPoint({0, 0});
-    Node::addChild(inner_.get());
+    addOwnChild(inner_.get());
     fitInner();
     return true;
 }
@@ -33,7 +33,7 @@ bool ScrollView::init() {
 Node* ScrollView::content() {
     if (inner_ && inner_->parent() != this) {
         inner_->removeFromParent(false);
-        Node::addChild(inner_.get());
+        addOwnChild(inner_.get());
     }
     return inner_.get();
 }
@@ -92,12 +92,10 @@ bool ScrollView::viewContains(Vec2 world) const {
 
 // ---- content ----
 
-void ScrollView::addChild(Node* child) { content()->addChild(child); }
-void ScrollView::addChild(Node* child, int z) { content()->addChild(child, z); }
-void ScrollView::addChild(Node* child, int z, int tag) { content()->addChild(child, z, tag); }
-void ScrollView::addChild(Node* child, int z, const std::string& name) { content()->addChild(child, z, name); }
-Node* ScrollView::childByName(const std::string& name) const { return inner_ ? inner_->childByName(name) : nullptr; }
-Node* ScrollView::childByTag(int tag) const { return inner_ ? inner_->childByTag(tag) : nullptr; }
+Node* ScrollView::childHost() const {
+    Node* c = const_cast<ScrollView*>(this)->content();
+    return c ? c : const_cast<ScrollView*>(this);
+}
 
 const std::vector<Node*>& ScrollView::children() const {
     static const std::vector<Node*> none;
@@ -105,12 +103,6 @@ const std::vector<Node*>& ScrollView::children() const {
 }
 
 std::size_t ScrollView::childCount() const { return inner_ ? inner_->childCount() : 0; }
-void ScrollView::removeChild(Node* child, bool cleanup) { content()->removeChild(child, cleanup); }
-void ScrollView::removeChildByName(const std::string& name, bool cleanup) {
-    content()->removeChildByName(name, cleanup);
-}
-void ScrollView::removeChildByTag(int tag, bool cleanup) { content()->removeChildByTag(tag, cleanup); }
-void ScrollView::removeAllChildren(bool cleanup) { content()->removeAllChildren(cleanup); }
 
 // ---- drawing ----
 

@@ -5,9 +5,11 @@
 // corner (so a vertical list shows its top, a horizontal row its left end).
 // Anchor (0, 0) by default.
 //
-// Children given to the view through a `ScrollView*` go into the inner container
-// (addChild, the lookups and the removals below); through a plain `Node*` they
-// would sit on the view itself and not scroll.
+// Children given to the view go into the inner container, through a
+// `ScrollView*` or a plain `Node*` alike (addChild, childByName, childByTag,
+// findByPath and the removals); `children()` and `childCount()` through a
+// `ScrollView*` list the container's children, through a `Node*` the real tree
+// (the container).
 //
 // Touches: the view takes a touch that begins inside its window (and is not cut
 // away by an ancestor view). Once the finger has moved more than
@@ -75,25 +77,16 @@ public:
 
     void addTouchObserver(std::shared_ptr<TouchListener> observer);
 
-    // ---- content: these act on the inner container ----
-    void addChild(Node* child);
-    void addChild(Node* child, int z);
-    void addChild(Node* child, int z, int tag);
-    void addChild(Node* child, int z, const std::string& name);
-    Node* childByName(const std::string& name) const;
-    Node* childByTag(int tag) const;
+    // ---- content: the inner container's children ----
     const std::vector<Node*>& children() const;
     std::size_t childCount() const;
-    void removeChild(Node* child, bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
-    void removeAllChildren(bool cleanup = true);
 
     void visit(Canvas& canvas, const Affine& parentToWorld, uint8_t parentOpacity, bool parentCascades) override;
     void cleanup() override;
 
 protected:
     ~ScrollView() override = default;
+    Node* childHost() const override;
 
     bool onTouchBegan(const Touch& touch) override;
     void onTouchMoved(const Touch& touch) override;

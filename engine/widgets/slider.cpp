@@ -7,29 +7,29 @@ namespace eng {
 
 Slider* Slider::create() { return eng::create<Slider>(); }
 
-Slider* Slider::create(const std::string& bar, const std::string& thumb, const std::string& progress,
-                       PictureSource source) {
+Slider* Slider::create(PictureSource source, const std::string& bar, const std::string& thumb,
+                       const std::string& progress) {
     Slider* s = create();
     if (!s) return nullptr;
-    s->loadBarPicture(bar, source);
-    s->loadThumbPictures(thumb, "", "", source);
-    s->loadProgressPicture(progress, source);
+    s->loadBarPicture(source, bar);
+    s->loadThumbPictures(source, thumb);
+    s->loadProgressPicture(source, progress);
     return s;
 }
 
-void Slider::loadBarPicture(const std::string& name, PictureSource source) {
+void Slider::loadBarPicture(PictureSource source, const std::string& name) {
     bar_ = Picture::load(name, source);
     setContentSize(bar_.empty() ? Size() : bar_.size);
 }
 
-void Slider::loadThumbPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                               PictureSource source) {
+void Slider::loadThumbPictures(PictureSource source, const std::string& normal, const std::string& pressed,
+                               const std::string& disabled) {
     thumbNormal_ = Picture::load(normal, source);
     thumbPressed_ = Picture::load(pressed, source);
     thumbDisabled_ = Picture::load(disabled, source);
 }
 
-void Slider::loadProgressPicture(const std::string& name, PictureSource source) {
+void Slider::loadProgressPicture(PictureSource source, const std::string& name) {
     progress_ = Picture::load(name, source);
 }
 

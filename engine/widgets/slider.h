@@ -25,13 +25,14 @@ public:
 
     Slider() = default;
     static Slider* create();
-    static Slider* create(const std::string& bar, const std::string& thumb, const std::string& progress,
-                          PictureSource source = PictureSource::File);
+    // The pictures are all files or all atlas frames, as `source` says (no default).
+    static Slider* create(PictureSource source, const std::string& bar, const std::string& thumb,
+                          const std::string& progress);
 
-    void loadBarPicture(const std::string& name, PictureSource source = PictureSource::File);
-    void loadThumbPictures(const std::string& normal, const std::string& pressed = "",
-                           const std::string& disabled = "", PictureSource source = PictureSource::File);
-    void loadProgressPicture(const std::string& name, PictureSource source = PictureSource::File);
+    void loadBarPicture(PictureSource source, const std::string& name);
+    void loadThumbPictures(PictureSource source, const std::string& normal, const std::string& pressed = "",
+                           const std::string& disabled = "");
+    void loadProgressPicture(PictureSource source, const std::string& name);
 
     void setPercent(int percent);   // clamped to 0..100
     int percent() const { return percent_; }

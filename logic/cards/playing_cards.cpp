@@ -139,15 +139,23 @@ void PlayingCards::ClearTables() {
     tts_SmallKing = 0;
     tts_Card2_num = 0;
     tts_Laizi_num = 0;
+    // The entries go with their counts, so that a hand is a function of its
+    // cards alone and a trial that takes cards out and puts them back leaves
+    // no trace in it.
     tts_Bomb_num = 0;
+    std::memset(tts_Bomb, 0, sizeof(tts_Bomb));
     tts_Three_num = 0;
+    std::memset(tts_Three, 0, sizeof(tts_Three));
     tts_ThreeShun_num = 0;
+    std::memset(tts_ThreeShun, 0, sizeof(tts_ThreeShun));
     tts_SingleShun_num = 0;
     std::memset(tts_SingleShun, 0, sizeof(tts_SingleShun));
     tts_DoubleShun_num = 0;
     std::memset(tts_DoubleShun, 0, sizeof(tts_DoubleShun));
     tts_Two_num = 0;
+    std::memset(tts_Two, 0, sizeof(tts_Two));
     tts_One_num = 0;
+    std::memset(tts_One, 0, sizeof(tts_One));
     m_PlayNum = 0;
     m_CardsPower = 0;
 }
@@ -224,9 +232,15 @@ void PlayingCards::CarculatemyCards() {
     const int n = CopyCards(hand);
 
     // 1. Counts of every table and the lone-joker flags.
+    // The entries go with their counts, so that a hand is a function of its
+    // cards alone and a trial that takes cards out and puts them back leaves
+    // no trace in it.
     tts_Bomb_num = 0;
+    std::memset(tts_Bomb, 0, sizeof(tts_Bomb));
     tts_Three_num = 0;
+    std::memset(tts_Three, 0, sizeof(tts_Three));
     tts_ThreeShun_num = 0;
+    std::memset(tts_ThreeShun, 0, sizeof(tts_ThreeShun));
     tts_SingleShun_num = 0;
     tts_DoubleShun_num = 0;
     tts_Two_num = 0;

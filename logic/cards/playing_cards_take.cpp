@@ -459,6 +459,12 @@ int PlayingCards::Will_Un_play() {
         ++n;
     }
     m_WillCount = 0;
+    // Nothing of the trial stays behind in the hand.
+    for (int i = 0; i < MAX_PLAY_CARDS; ++i) {
+        m_WillCards[i].color = 0;
+        m_WillCards[i].value = 0;
+        m_WillSlots[i] = 0;
+    }
     // If something else reordered the hand in between, the slots no longer
     // fit: the card order is restored by sorting.
     SortIfNeeded(hand, n, Wild());

@@ -190,9 +190,9 @@ static bool LastErrorStartsWith(sqlite3* db, const char* prefix) {
 
 bool LastErrorIsMissingTable(sqlite3* db) { return LastErrorStartsWith(db, "no such table"); }
 
-bool LastErrorIsMissingTableOrColumn(sqlite3* db) {
-    return LastErrorStartsWith(db, "no such table") || LastErrorStartsWith(db, "no such column");
-}
+bool LastErrorIsMissingColumn(sqlite3* db) { return LastErrorStartsWith(db, "no such column"); }
+
+bool LastErrorIsMissingTableOrColumn(sqlite3* db) { return LastErrorIsMissingTable(db) || LastErrorIsMissingColumn(db); }
 
 bool IsPlainIdentifier(const char* name) {
     if (name == nullptr || name[0] == '\0' || (name[0] >= '0' && name[0] <= '9')) return false;
@@ -221,7 +221,11 @@ void ForbidSaves() {
     s_savesPath.clear();
 }
 
-void NoteStartState(int state) { s_startState = state; }
+void ResetStartState() { s_startState = kRecordWhole; }
+
+void NoteStartState(int state) {
+    if (state > s_startState) s_startState = state;
+}
 
 void NoteFailedSave() {
     if (s_failedSaves < INT32_MAX) ++s_failedSaves;

@@ -61,6 +61,7 @@ int RunQuery(sqlite3* db, const char* sql, const char* bind1, const char* bind2,
 // statement names does not exist, as opposed to busy, I/O or a file that is
 // not a database.
 bool LastErrorIsMissingTable(sqlite3* db);
+bool LastErrorIsMissingColumn(sqlite3* db);
 bool LastErrorIsMissingTableOrColumn(sqlite3* db);
 
 // A plain SQL identifier: letters, digits and underscores, not starting with a digit.
@@ -76,7 +77,9 @@ void AllowSavesHere();
 void ForbidSaves();
 
 // What this process's start found in the stored record (kRecordWhole,
-// kRecordRecovered or kRecordReset); set by the create and the load.
+// kRecordRecovered or kRecordReset): the create resets it to kRecordWhole,
+// then the create and the load only ever raise it.
+void ResetStartState();
 void NoteStartState(int state);
 // Counts a save that answered -1 (Manage_PlayUserInfo::FailedSaveCount).
 void NoteFailedSave();

@@ -154,7 +154,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
     // Until this create (or a later load) has shown what the file holds, the
     // record in memory may not replace anything stored.
     ForbidSaves();
-    NoteStartState(kRecordWhole);
+    ResetStartState();
     const std::string key = GuidText(m_UserGUID);
     if (key.empty()) return -1;
 
@@ -183,7 +183,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         // every save writes, else no save could ever land in it.
         if (RunQuery(g_ddzmanager_db, kProbeColumns, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) return 0;
         unusableTable = true;
-    } else if (LastErrorIsMissingTableOrColumn(g_ddzmanager_db) && !LastErrorIsMissingTable(g_ddzmanager_db)) {
+    } else if (LastErrorIsMissingColumn(g_ddzmanager_db)) {
         unusableTable = true;
     } else if (!LastErrorIsMissingTable(g_ddzmanager_db)) {
         // Busy, I/O or a file that is no database must not lead to defaults
@@ -205,6 +205,13 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         bool older = false;
         bool keepOlder = false;
         bool ok = transaction.ok();
+        // Another process may have made the table while this one waited for
+        // the file: then there is nothing to create.
+        if (ok && !unusableTable &&
+            RunQuery(g_ddzmanager_db, kProbeColumns, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            if (keptAside) NoteStartState(kRecordReset);
+            return 0;
+        }
         if (ok && unusableTable) {
             // A table2001 without the record's columns is kept under a name of
             // its own, for inspection, and a new one made beside it.
@@ -218,8 +225,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
             // The older layout is there when its userinfo table is, with or
             // without its key column.
             int rc = RunQuery(g_ddzmanager_db, kOlderProbe, nullptr, nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK || (LastErrorIsMissingTableOrColumn(g_ddzmanager_db) &&
-                                    !LastErrorIsMissingTable(g_ddzmanager_db))) {
+            if (rc == SQLITE_OK || LastErrorIsMissingColumn(g_ddzmanager_db)) {
                 older = true;
             } else if (!LastErrorIsMissingTable(g_ddzmanager_db)) {
                 ok = false;
@@ -254,7 +260,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         return -1;
     }
     AllowSavesHere();
-    NoteStartState(keptAside || unusableTable ? kRecordReset : kRecordWhole);
+    if (keptAside || unusableTable) NoteStartState(kRecordReset);
     return 1;
 }
 
@@ -319,7 +325,6 @@ int Manage_PlayUserInfo::private_Version2_0_0_MyFlushSqliteDataToThis() {
     }
     if (whole) {
         AllowSavesHere();
-        NoteStartState(kRecordWhole);
         return 0;
     }
     // Not one whole record: the stored row is copied aside as it is, then

@@ -288,9 +288,9 @@ public:
     // count/cards is set aside: 10 with the bomb in count/cards, else -1.
     int CheckCardsInBomb(int* count, CCard* cards, int seat, int value);
 
-    // The rules below are asked by the dispatch above. Until each is built it
-    // answers -1 ("does not apply"), so a computer leads its lowest card and
-    // passes when following.
+    // The rules below are asked by the dispatch above. A rule not built yet
+    // answers -1 ("does not apply"); for the farmers' follows that makes a
+    // farmer pass when following.
 
     // Special cases, in the order AI_Patch asks them (AI_Patch10 is the
     // landlord's hold, asked by the normal move; AI_Patch5 by nobody).
@@ -331,9 +331,17 @@ public:
     int CardsPrompt_normal_next_onecard(int* count, CCard* out, int seat);
     int CardsPrompt_normal_pre(int* count, CCard* out, int seat);
     int CardsPrompt_normal_pre_onecard(int* count, CCard* out, int seat);
+    // The farmers' finishing plan: value 0 a free lead; 1 a lead while a play
+    // is on the table (can the hand be finished?); 2 or more a plan whose
+    // first play beats the table above the value. Writes the partner's
+    // m_PartnerShowHand when it reaches its choice.
     int CardsPrompt_preand_next_Patch1(int* count, CCard* out, int seat, int value);
     int CardsPrompt_loard(int* count, CCard* out, int seat);
     int CardsPrompt_loard_onecard(int* count, CCard* out, int seat);
+    // The landlord's finishing plan: with a value of 1 or more and a play on
+    // the table its first play beats the table above the value when the hand
+    // has one; otherwise, and with value 0, the plan starts from the whole
+    // hand and answers a lead. Writes nothing.
     int CardsPrompt_loard_Patch1(int* count, CCard* out, int seat, int value);
 
     // Provisional hooks of the endgame levels, whose preset deals and rules

@@ -1,6 +1,6 @@
 // Soak of the self-play driver: a few hundred whole rounds per room mode
-// through the facade, every invariant checked after every move, and the
-// replay promise of a pinned clock.
+// through the facade, every invariant checked after every move, no computer
+// move refused, and the replay promise of a pinned clock.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -68,6 +68,8 @@ TEST_P(SelfPlaySoak, HundredsOfRoundsBreakNoInvariant) {
     constexpr int kRounds = 300;
     const SelfPlayTotals totals = Run(mode, kRounds, kT0 + mode);
     EXPECT_EQ(totals.violations, 0) << SelfPlaySummary(totals);
+    // A computer's play the session turns into a pass is a fault of the rules.
+    EXPECT_EQ(totals.refused, 0) << SelfPlaySummary(totals);
     EXPECT_EQ(totals.rounds, kRounds) << SelfPlaySummary(totals);
     EXPECT_GT(totals.moves, kRounds * 10) << SelfPlaySummary(totals);
     // Every round was counted in the record, and saved: a new start finds them.

@@ -229,14 +229,57 @@ TEST_F(ActionsTest, CubicEasesShapeTheProgress) {
 
 TEST_F(ActionsTest, OrbitTurnsFromEdgeOnToFaceOn) {
     node->setScale(0.5f);
+    node->setContentSize({100, 40});
+    // Shown width = content x scale x squash; the scale itself stays.
+    auto width = [&] { return node->boundingBox().size.width; };
     node->runAction(orbit(1.0, 1, 0, 270, 90, 0, 0));
     director().step(1e-9);
-    EXPECT_NEAR(node->scaleX(), 0.0f, 1e-6) << "edge-on at 270 degrees";
+    EXPECT_NEAR(width(), 0.0f, 1e-4) << "edge-on at 270 degrees";
     director().step(0.5);
-    EXPECT_NEAR(node->scaleX(), 0.5f * std::sqrt(0.5f), 1e-4);
+    EXPECT_NEAR(width(), 50 * std::sqrt(0.5f), 1e-3);
     director().step(0.5);
-    EXPECT_NEAR(node->scaleX(), 0.5f, 1e-6);
+    EXPECT_NEAR(width(), 50, 1e-4);
+    EXPECT_FLOAT_EQ(node->scaleX(), 0.5f);
     EXPECT_FLOAT_EQ(node->scaleY(), 0.5f);
+}
+
+// A card flip: one orbit turns it edge-on, the next opens it again. Each keeps
+// the node's own scale as its base, so the second does not start from width 0.
+TEST_F(ActionsTest, TwoOrbitsInARowKeepTheBaseScale) {
+    node->setScale(0.8f);
+    node->setContentSize({100, 40});
+    node->runAction(sequence(orbit(0.5, 1, 0, 0, 90, 0, 0), orbit(0.5, 1, 0, 270, 90, 0, 0)));
+    director().step(0.5);
+    EXPECT_NEAR(node->boundingBox().size.width, 0, 1e-3) << "edge-on between the two";
+    EXPECT_FLOAT_EQ(node->scaleX(), 0.8f);
+    director().step(0.25);
+    EXPECT_NEAR(node->boundingBox().size.width, 80 * std::sqrt(0.5f), 1e-3);
+    director().step(0.25);
+    EXPECT_NEAR(node->boundingBox().size.width, 80, 1e-3);
+    // A third orbit, after the sequence, starts from the full width again.
+    node->runAction(orbit(1.0, 1, 0, 0, 60, 0, 0));
+    director().step(1.0);
+    EXPECT_NEAR(node->boundingBox().size.width, 40, 1e-3);
+    EXPECT_FLOAT_EQ(node->scaleX(), 0.8f);
+}
+
+// A target several turns away spins: the difference is reduced by one turn
+// only (the lucky wheel turns to 3600 degrees plus its prize angle).
+TEST_F(ActionsTest, RotateToSeveralTurnsSpinsAllButOne) {
+    struct Case { float from, to, turn; };
+    const Case cases[] = {{0, 3600, 3240}, {30, 3600, 3210}, {0, 3600 + 45, 3285}, {0, -3600, -3240}};
+    for (const Case& c : cases) {
+        node->setRotation(c.from);
+        auto action = rotateTo(2.0, c.to);
+        RotateTo* r = action.get();
+        node->runAction(std::move(action));
+        EXPECT_FLOAT_EQ(r->turn(), c.turn) << c.from << " -> " << c.to;
+        director().step(1.0);
+        EXPECT_NEAR(node->rotation(), c.from + c.turn / 2, 1e-2);
+        director().step(1.0);
+        EXPECT_NEAR(node->rotation(), c.from + c.turn, 1e-2);
+        EXPECT_NEAR(std::fmod(node->rotation() - c.to + 7200.0f, 360.0f), 0, 1e-2) << "ends facing the target";
+    }
 }
 
 TEST_F(ActionsTest, CallGetsItsNode) {

@@ -4,23 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "core/director.h"
+#include "engine/sandbox.h"
 #include "nodes/scene.h"
 
 namespace enginetest {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public SandboxTest {
 protected:
     void SetUp() override {
-        eng::Director::instance().reset();
-        baseline_ = eng::NodeCount();
         scene = eng::create<eng::Scene>();
         eng::Director::instance().runWithScene(scene);
-    }
-    void TearDown() override {
-        eng::Director::instance().reset();
-        EXPECT_EQ(eng::NodeCount(), baseline_) << "nodes leaked";
     }
     eng::Director& director() { return eng::Director::instance(); }
     void frames(int n, double dt = kFrame) {
@@ -36,9 +31,6 @@ protected:
     }
 
     eng::Scene* scene = nullptr;
-
-private:
-    std::size_t baseline_ = 0;
 };
 
 }  // namespace enginetest

@@ -123,9 +123,9 @@ TEST_F(ScheduleTest, OneShotsAndUnschedulingFromInsideTheCall) {
 TEST_F(ScheduleTest, MemberFunctionsAreTheirOwnKeys) {
     auto* t = create<Ticker>();
     scene->addChild(t);
-    t->schedule(&Ticker::tick, 0.5f);
-    t->schedule(&Ticker::other, 0.25f);
-    t->schedule(&Ticker::tick, 0.5f);   // again: no second entry
+    t->schedule(t, &Ticker::tick, 0.5f);
+    t->schedule(t, &Ticker::other, 0.25f);
+    t->schedule(t, &Ticker::tick, 0.5f);   // again: no second entry
     EXPECT_TRUE(t->isScheduled(&Ticker::tick));
     EXPECT_FALSE(t->isScheduled("tick"));
     frames(60);
@@ -136,11 +136,39 @@ TEST_F(ScheduleTest, MemberFunctionsAreTheirOwnKeys) {
     EXPECT_TRUE(t->isScheduled(&Ticker::other));
     frames(60);
     EXPECT_EQ(t->times.size(), 2u);
-    t->scheduleOnce(&Ticker::tick, 0.1f);
+    t->scheduleOnce(t, &Ticker::tick, 0.1f);
     frames(60);
     EXPECT_EQ(t->times.size(), 3u);
     t->unscheduleAll();
     EXPECT_EQ(director().scheduler().count(), 0u);
+}
+
+// A screen class that ticks its own method on a node of another class (a
+// plain child node): the call reaches the screen object, not the node taken
+// for one.
+class Screen : public Node {
+public:
+    virtual ~Screen() = default;
+    virtual void tick(float) { ++ticks; seenSelf = this; }
+    int ticks = 0;
+    const Screen* seenSelf = nullptr;
+};
+
+TEST_F(ScheduleTest, AMethodOfOneClassTicksOnANodeOfAnother) {
+    auto* owner = create<Screen>();
+    scene->addChild(owner);
+    Node* holder = box(owner, 0, 0, 1, 1);
+    holder->schedule(owner, &Screen::tick, 0.1f);
+    EXPECT_TRUE(holder->isScheduled(&Screen::tick));
+    EXPECT_FALSE(owner->isScheduled(&Screen::tick));
+    frames(6);
+    EXPECT_EQ(owner->ticks, 1);
+    EXPECT_EQ(owner->seenSelf, owner);
+    holder->unschedule(&Screen::tick);
+    frames(12);
+    EXPECT_EQ(owner->ticks, 1);
+    holder->schedule(static_cast<Screen*>(nullptr), &Screen::tick, 0.1f);   // no object: refused
+    EXPECT_FALSE(holder->isScheduled(&Screen::tick));
 }
 
 TEST_F(ScheduleTest, ScheduledFromATickStartsCountingNextFrame) {

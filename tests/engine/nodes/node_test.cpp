@@ -4,7 +4,9 @@
 #include "actions/actions.h"
 #include "core/render.h"
 #include "engine/core/fixture.h"
+#include "nodes/scene.h"
 #include "services/log.h"
+#include "services/notifications.h"
 
 using namespace eng;
 using enginetest::kFrame;
@@ -296,6 +298,76 @@ TEST_F(NodeTest, VisitDrawsInOrderAndSkipsHiddenSubtrees) {
     EXPECT_EQ(backend.last.commands[1].colour.a, 128);
     EXPECT_EQ(backend.last.commands[0].colour.a, 128) << "children show the cascaded opacity";
     EXPECT_EQ(backend.frames, 1u);
+}
+
+// Dialogs keep pointers to their nodes across frames; a weak handle reads null
+// once the node is deleted, whichever way it went.
+TEST_F(NodeTest, AWeakRefClearsWhenItsNodeDies) {
+    Node* kept = box(scene, 0, 0, 1, 1);
+    Node* child = box(kept, 0, 0, 1, 1);
+    WeakRef<Node> weak(kept);
+    WeakRef<Node> weakChild(child);
+    WeakRef<Node> copy = weak;
+    WeakRef<Node> none;
+    EXPECT_EQ(weak.get(), kept);
+    EXPECT_FALSE(none.expired());
+    EXPECT_EQ(none.get(), nullptr);
+
+    kept->removeFromParent();
+    EXPECT_EQ(weak.get(), kept) << "alive until the end of the frame";
+    director().step(kFrame);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(weakChild.get(), nullptr) << "its subtree went with it";
+
+    // A Ref keeps the node, and the weak handle with it, until it goes.
+    Node* held = box(scene, 0, 0, 1, 1);
+    WeakRef<Node> weakHeld(held);
+    {
+        Ref<Node> ref(held);
+        held->removeFromParent();
+        director().step(kFrame);
+        EXPECT_EQ(weakHeld.get(), held);
+    }
+    director().step(kFrame);
+    EXPECT_EQ(weakHeld.get(), nullptr);
+}
+
+// An observer keyed by a node never runs after the node is cleaned up or
+// deleted, even though its callback captured the node.
+TEST_F(NodeTest, NotificationsKeyedByANodeEndWithIt) {
+    Notifications& n = Notifications::instance();
+    int calls = 0;
+    Node* dialog = box(scene, 0, 0, 1, 1);
+    Node* row = box(dialog, 0, 0, 1, 1);
+    n.addObserver(dialog, "refresh_data", [&calls, dialog](void*) { ++calls; dialog->setTag(1); });
+    n.addObserver(row, "refresh_data", [&calls, row](void*) { ++calls; row->setTag(2); });
+    n.post("refresh_data");
+    EXPECT_EQ(calls, 2);
+    dialog->removeFromParent();   // with clean-up: its subtree's observers go at once
+    EXPECT_EQ(n.observerCount("refresh_data"), 0u);
+    director().step(kFrame);
+    n.post("refresh_data");
+    EXPECT_EQ(calls, 2);
+
+    // Removed without clean-up and then deleted: gone with the node.
+    Node* loose = box(scene, 0, 0, 1, 1);
+    n.addObserver(loose, "refresh_data", [&calls](void*) { ++calls; });
+    loose->removeFromParent(false);
+    EXPECT_EQ(n.observerCount("refresh_data"), 1u);
+    director().step(kFrame);
+    EXPECT_EQ(n.observerCount("refresh_data"), 0u);
+    n.post("refresh_data");
+    EXPECT_EQ(calls, 2);
+
+    // Ending the scene ends the observers of everything on it.
+    Node* onScene = box(scene, 0, 0, 1, 1);
+    n.addObserver(onScene, "refresh_data", [&calls](void*) { ++calls; });
+    director().replaceScene(create<Scene>());
+    director().step(kFrame);
+    n.post("refresh_data");
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(NodeTest, CleanupOnRemovalReachesTheWholeSubtree) {

@@ -6,12 +6,13 @@
 #include "platform/file_utils.h"
 #include "service_test_support.h"
 #include "services/audio.h"
+#include "engine/sandbox.h"
 
 using eng::Audio;
 using eng::RecordingAudioBackend;
 using Op = eng::RecordingAudioBackend::Op;
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public enginetest::SandboxTest {
 protected:
     void SetUp() override {
         res.write("sound/dt_bg.mp3", "m");

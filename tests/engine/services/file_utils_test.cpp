@@ -7,11 +7,12 @@
 
 #include "platform/file_utils.h"
 #include "service_test_support.h"
+#include "engine/sandbox.h"
 
 using eng::FileUtils;
 using eng_test::ScratchDir;
 
-class FileUtilsTest : public ::testing::Test {
+class FileUtilsTest : public enginetest::SandboxTest {
 protected:
     void SetUp() override {
         fu.setResourceRoot(res.path());

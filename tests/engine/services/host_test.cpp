@@ -7,8 +7,9 @@
 #include "service_test_support.h"
 #include "services/host.h"
 #include "services/main_queue.h"
+#include "engine/sandbox.h"
 
-class HostTest : public ::testing::Test {
+class HostTest : public enginetest::SandboxTest {
 protected:
     void SetUp() override {
         eng::MainQueue::instance().clear();

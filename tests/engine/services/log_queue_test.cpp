@@ -6,10 +6,13 @@
 #include "service_test_support.h"
 #include "services/log.h"
 #include "services/main_queue.h"
+#include "engine/sandbox.h"
 
 using eng_test::LogCapture;
 
-TEST(Log, SinkReceivesFormattedLinesWithTagAndPriority) {
+class Log : public enginetest::SandboxTest {};
+
+TEST_F(Log, SinkReceivesFormattedLinesWithTagAndPriority) {
     LogCapture capture;
     eng::logf(eng::LogPriority::Warn, "table", "m_CurrentMultipleCount = %d", 12);
     std::string longText(5000, 'x');
@@ -24,13 +27,14 @@ TEST(Log, SinkReceivesFormattedLinesWithTagAndPriority) {
     EXPECT_EQ(lines[1].text, longText + "|end");
 }
 
-TEST(Log, NullTagAndRestoredSinkGoToStandardError) {
+TEST_F(Log, NullTagAndRestoredSinkGoToStandardError) {
     {
         LogCapture capture;
         eng::logf(eng::LogPriority::Info, nullptr, "no tag");
         ASSERT_EQ(capture.count(), 1u);
         EXPECT_EQ(capture.lines()[0].tag, "");
     }
+    eng::setLogSink(nullptr);   // the sandbox's own sink stands aside
     testing::internal::CaptureStderr();
     eng::logf(eng::LogPriority::Debug, "files", "missing %s", "a.png");
     std::string err = testing::internal::GetCapturedStderr();
@@ -38,7 +42,7 @@ TEST(Log, NullTagAndRestoredSinkGoToStandardError) {
     EXPECT_NE(err.find("missing a.png"), std::string::npos);
 }
 
-TEST(Log, SinkThatLogsItselfDoesNotDeadlock) {
+TEST_F(Log, SinkThatLogsItselfDoesNotDeadlock) {
     int calls = 0;
     eng::setLogSink([&](eng::LogPriority, const std::string&, const std::string&) {
         ++calls;
@@ -52,7 +56,7 @@ TEST(Log, SinkThatLogsItselfDoesNotDeadlock) {
     EXPECT_NE(err.find("from the sink"), std::string::npos);
 }
 
-class MainQueueTest : public ::testing::Test {
+class MainQueueTest : public enginetest::SandboxTest {
 protected:
     void SetUp() override { eng::MainQueue::instance().clear(); }
     void TearDown() override { eng::MainQueue::instance().clear(); }
@@ -90,4 +94,23 @@ TEST_F(MainQueueTest, EmptyFunctionsAreIgnoredAndClearDropsWhatWaits) {
     q.drain();
     EXPECT_FALSE(ran);
     EXPECT_EQ(q.pending(), 0u);
+}
+
+// A reward answer bound to its dialog waits in the queue; if the dialog is
+// deleted before the drain, the answer is skipped instead of touching it.
+TEST_F(MainQueueTest, APostBoundToANodeIsSkippedOnceTheNodeIsGone) {
+    std::vector<std::string> ran;
+    eng::Node* alive = eng::create<eng::Node>();
+    eng::Ref<eng::Node> hold(alive);
+    eng::Node* doomed = eng::create<eng::Node>();
+    doomed->setName("doomed");
+    alive->setName("alive");
+    q.post(eng::WeakRef<eng::Node>(doomed), [&](eng::Node* n) { ran.push_back(n->name()); });
+    q.post(eng::WeakRef<eng::Node>(alive), [&](eng::Node* n) { ran.push_back(n->name()); });
+    q.post([&] { ran.push_back("plain"); });
+    q.post(eng::WeakRef<eng::Node>(alive), nullptr);   // empty: ignored
+    EXPECT_EQ(q.pending(), 3u);
+    eng::Node::collectUnowned();   // the unheld one dies, as at a frame's end
+    q.drain();
+    EXPECT_EQ(ran, (std::vector<std::string>{"alive", "plain"}));
 }

@@ -5,10 +5,11 @@
 
 #include "service_test_support.h"
 #include "services/notifications.h"
+#include "engine/sandbox.h"
 
 using eng::Notifications;
 
-class NotificationsTest : public ::testing::Test {
+class NotificationsTest : public enginetest::SandboxTest {
 protected:
     void SetUp() override { n.clear(); }
     void TearDown() override { n.clear(); }

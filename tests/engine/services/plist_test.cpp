@@ -8,6 +8,7 @@
 #include "platform/file_utils.h"
 #include "plist/plist.h"
 #include "service_test_support.h"
+#include "engine/sandbox.h"
 
 using eng::PlistValue;
 using Kind = eng::PlistValue::Kind;
@@ -54,7 +55,9 @@ std::string binaryOf(plist_t root) {
 
 }  // namespace
 
-TEST(Plist, XmlAtlasReadsEveryKind) {
+class Plist : public enginetest::SandboxTest {};
+
+TEST_F(Plist, XmlAtlasReadsEveryKind) {
     PlistValue root = eng::parsePlist(kAtlas);
     ASSERT_EQ(root.kind(), Kind::Dict);
     EXPECT_EQ(root.size(), 3u);
@@ -78,7 +81,7 @@ TEST(Plist, XmlAtlasReadsEveryKind) {
     EXPECT_EQ(root["names"][1].asString(), "李四");
 }
 
-TEST(Plist, MissingMembersAreNoneAllTheWayDown) {
+TEST_F(Plist, MissingMembersAreNoneAllTheWayDown) {
     PlistValue root = eng::parsePlist(kAtlas);
     EXPECT_TRUE(root["nope"].isNone());
     EXPECT_TRUE(root["nope"]["deeper"][3].isNone());
@@ -90,7 +93,7 @@ TEST(Plist, MissingMembersAreNoneAllTheWayDown) {
     EXPECT_EQ(root["nope"].size(), 0u);
 }
 
-TEST(Plist, TypedReadsConvert) {
+TEST_F(Plist, TypedReadsConvert) {
     struct Case {
         PlistValue value;
         bool asBool;
@@ -120,7 +123,7 @@ TEST(Plist, TypedReadsConvert) {
     }
 }
 
-TEST(Plist, BinaryFormReadsLikeXml) {
+TEST_F(Plist, BinaryFormReadsLikeXml) {
     plist_t dict = plist_new_dict();
     plist_dict_set_item(dict, "count", plist_new_uint(static_cast<uint64_t>(-5)));
     plist_dict_set_item(dict, "name", plist_new_string("牌"));
@@ -139,7 +142,7 @@ TEST(Plist, BinaryFormReadsLikeXml) {
     EXPECT_TRUE(root["list"][1].asBool());
 }
 
-TEST(Plist, DamagedInputIsNoneWithALogLine) {
+TEST_F(Plist, DamagedInputIsNoneWithALogLine) {
     plist_t dict = plist_new_dict();
     plist_dict_set_item(dict, "k", plist_new_string(std::string(100, 'v').c_str()));
     std::string bin = binaryOf(dict);
@@ -166,7 +169,7 @@ TEST(Plist, DamagedInputIsNoneWithALogLine) {
     }
 }
 
-TEST(Plist, ExcessiveNestingIsRefused) {
+TEST_F(Plist, ExcessiveNestingIsRefused) {
     std::string xml = "<plist version=\"1.0\">";
     const int depth = 400;
     for (int i = 0; i < depth; ++i) xml += "<array>";
@@ -178,7 +181,7 @@ TEST(Plist, ExcessiveNestingIsRefused) {
     EXPECT_GE(capture.count(), 1u);
 }
 
-TEST(Plist, ReadPlistFileSearchesThePathsAndRefusesMissingFiles) {
+TEST_F(Plist, ReadPlistFileSearchesThePathsAndRefusesMissingFiles) {
     eng_test::ScratchDir res;
     res.write("raw/strings.plist", kAtlas);
     eng::FileUtils::instance().setResourceRoot(res.path());

@@ -13,48 +13,11 @@
 #include <vector>
 
 #include "services/log.h"
+#include "testing/sandbox.h"
 
 namespace eng_test {
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        char tmpl[] = "/tmp/ddz-eng-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        path_ = made ? made : "";
-    }
-    ~ScratchDir() {
-        if (!path_.empty()) {
-            ::nftw(path_.c_str(),
-                   [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-                   FTW_DEPTH | FTW_PHYS);
-        }
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    // path()/name with its folders made.
-    std::string prepare(const std::string& name) const {
-        std::string full = file(name);
-        for (std::size_t i = path_.size() + 1; i < full.size(); ++i) {
-            if (full[i] == '/') ::mkdir(full.substr(0, i).c_str(), 0755);
-        }
-        return full;
-    }
-    // Writes `bytes` to path()/name, creating folders on the way.
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::string full = prepare(name);
-        std::ofstream out(full, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        return full;
-    }
-
-private:
-    std::string path_;
-};
+using ScratchDir = eng::TempDir;
 
 class LogCapture {
 public:
@@ -64,13 +27,18 @@ public:
         std::string text;
     };
 
-    LogCapture() {
+    // Lines still reach the sink that was in place (the sandbox's, which
+    // fails a test on a missing resource in strict mode).
+    LogCapture() : previous_(eng::logSink()) {
         eng::setLogSink([this](eng::LogPriority p, const std::string& tag, const std::string& text) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(Line{p, tag, text});
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                lines_.push_back(Line{p, tag, text});
+            }
+            if (previous_) previous_(p, tag, text);
         });
     }
-    ~LogCapture() { eng::setLogSink(nullptr); }
+    ~LogCapture() { eng::setLogSink(previous_); }
 
     std::vector<Line> lines() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -94,6 +62,7 @@ public:
     }
 
 private:
+    eng::LogSink previous_;
     mutable std::mutex mutex_;
     std::vector<Line> lines_;
 };

@@ -13,6 +13,7 @@
 #include "platform/file_utils.h"
 #include "service_test_support.h"
 #include "services/settings_store.h"
+#include "engine/sandbox.h"
 
 using eng::SettingsStore;
 using eng_test::LogCapture;
@@ -32,7 +33,7 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public enginetest::SandboxTest {
 protected:
     void SetUp() override {
         eng::FileUtils::instance().setWritableDir(dir.path());

@@ -62,6 +62,7 @@ TEST_F(SpriteTest, FromAPictureFileItIsThePicturesSizeAboutItsCentre) {
 }
 
 TEST_F(SpriteTest, MissingPicturesMakeAnEmptySizelessSpriteWithALogLine) {
+    sandbox.allowMissing();   // what a missing one does is the point here
     addFrame("tao3.png", {0, 0, 20, 30});
     LogCapture log;
     Sprite* a = Sprite::create("absent.png");
@@ -210,6 +211,7 @@ TEST_F(FrameAnimationTest, ThenRemovesItsSprite) {
 }
 
 TEST_F(FrameAnimationTest, AnEmptyListEndsAtOnceAndMissingFramesAreSkipped) {
+    sandbox.allowMissing();   // what a missing one does is the point here
     Scene* scene = runScene();
     Sprite* s = Sprite::createWithFrameName("ani_2.png");
     scene->addChild(s);

@@ -5,6 +5,7 @@
 #include "engine/textures/picture_test_support.h"
 #include "text/char_map.h"
 #include "text/fonts.h"
+#include "engine/sandbox.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ TEST_F(FontsTest, SystemFontMeasuresChineseAndLatin) {
 }
 
 TEST_F(FontsTest, NamesResolveToFilesOrTheSystemFont) {
+    sandbox.allowMissing();   // what a missing one does is the point here
     // A TTF found through the search paths is used as it is.
     std::string linked = dir.prepare("font/Round.ttf");
     ASSERT_EQ(::symlink(kSystemFontFile, linked.c_str()), 0);
@@ -44,6 +46,7 @@ TEST_F(FontsTest, NamesResolveToFilesOrTheSystemFont) {
 }
 
 TEST_F(FontsTest, AFontFileThatDoesNotOpenFallsBackToTheSystemFont) {
+    sandbox.allowMissing();   // what a missing one does is the point here
     std::string junk = dir.write("font/junk.ttf", "this is no font");
     LogCapture log;
     Size measured = fonts.measureLine(junk, 18, "测试 text");
@@ -96,7 +99,9 @@ TEST_F(FontsTest, LayoutBreaksAtNewlinesAndWrapsInsideTheWidth) {
     EXPECT_EQ(words.lines, (std::vector<std::string>{"aaaa bbbb", "cccc"}));
 }
 
-TEST(CharMapTest, GlyphIsCharacterMinusFirstInRowsOfWholeCells) {
+class CharMapTest : public enginetest::SandboxTest {};
+
+TEST_F(CharMapTest, GlyphIsCharacterMinusFirstInRowsOfWholeCells) {
     // 25 x 20 picture of 10 x 10 cells: 2 whole columns, 2 rows, 4 glyphs.
     CharMap m = CharMap::make(25, 20, 10, 10, '0');
     EXPECT_EQ(m.columns, 2);
@@ -116,7 +121,7 @@ TEST(CharMapTest, GlyphIsCharacterMinusFirstInRowsOfWholeCells) {
     }
 }
 
-TEST(CharMapTest, DegenerateMapsHaveNoGlyphs) {
+TEST_F(CharMapTest, DegenerateMapsHaveNoGlyphs) {
     const CharMap maps[] = {CharMap::make(100, 10, 0, 10, '0'), CharMap::make(100, 10, 10, -1, '0'),
                             CharMap::make(5, 10, 10, 10, '0'), CharMap::make(0, 0, 10, 10, '0')};
     for (const CharMap& m : maps) {

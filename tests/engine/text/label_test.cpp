@@ -60,6 +60,7 @@ TEST_F(LabelTest, ContentSizeFollowsTheText) {
 }
 
 TEST_F(LabelTest, TtfFilesAreUsedAndMissingOnesFallBack) {
+    sandbox.allowMissing();   // what a missing one does is the point here
     std::string linked = dir.prepare("font/ChillRound.ttf");
     ASSERT_EQ(::symlink(kSystemFontFile, linked.c_str()), 0);
     Label* found = Label::createWithTTF("loading", "font/ChillRound.ttf", 16);
@@ -193,6 +194,7 @@ TEST_F(CharMapLabelTest, CharactersOutsideTheMapDrawBlank) {
 }
 
 TEST_F(CharMapLabelTest, AMissingPictureMakesAnEmptyLabel) {
+    sandbox.allowMissing();   // what a missing one does is the point here
     LogCapture log;
     Label* l = Label::createWithCharMap("123", "img_gone.png", 17, 21, '0');
     ASSERT_TRUE(l);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "picture_test_support.h"
+#include "engine/sandbox.h"
 
 namespace {
 
@@ -16,7 +17,9 @@ protected:
     FrameCache& frames = FrameCache::instance();
 };
 
-TEST(FrameTextTest, NumberFormsOfTheLists) {
+class FrameTextTest : public enginetest::SandboxTest {};
+
+TEST_F(FrameTextTest, NumberFormsOfTheLists) {
     EXPECT_EQ(parseRectText("{{1,2},{30,40}}"), (Rect{1, 2, 30, 40}));
     EXPECT_EQ(parseRectText(" { { 1.5 , -2 } , { 3 , 4 } } "), (Rect{1.5f, -2, 3, 4}));
     EXPECT_EQ(parsePointText("{-3,4.25}"), (Vec2{-3, 4.25f}));

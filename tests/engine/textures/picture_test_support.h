@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/sandbox.h"
 #include "engine/services/service_test_support.h"
 #include "core/director.h"
 #include "nodes/scene.h"
@@ -74,27 +75,19 @@ inline std::string meta2(const std::string& texture) {
     return "<key>format</key><integer>2</integer><key>textureFileName</key><string>" + texture + "</string>";
 }
 
-// Resources in a fresh folder; caches, queue and director emptied around each
-// test so that tests never see each other's pictures or nodes.
-class EngineFixture : public ::testing::Test {
+// A frame of `texture` at `rect`, untrimmed, made in code.
+inline void addFrame(const std::string& name, eng::TexturePtr texture, eng::Rect rect) {
+    eng::SpriteFrame f;
+    f.texture = std::move(texture);
+    f.rect = rect;
+    f.originalSize = rect.size;
+    eng::FrameCache::instance().addFrame(name, f);
+}
+
+// The sandbox's resource folder as `dir`; the sandbox empties the caches, the
+// queue and the director around each test and counts the nodes at its end.
+class EngineFixture : public enginetest::SandboxTest {
 protected:
-    void SetUp() override {
-        eng::Director::instance().reset();
-        eng::MainQueue::instance().clear();
-        eng::FileUtils::instance().setResourceRoot(dir.path());
-        eng::FileUtils::instance().setSearchPaths({});
-        eng::TextureCache::instance().removeAll();
-        eng::FrameCache::instance().removeAll();
-        nodesBefore = eng::NodeCount();
-    }
-    void TearDown() override {
-        eng::Director::instance().reset();
-        eng::MainQueue::instance().clear();
-        eng::TextureCache::instance().removeAll();
-        eng::FrameCache::instance().removeAll();
-        eng::Node::collectUnowned();
-        EXPECT_EQ(eng::NodeCount(), nodesBefore) << "nodes leaked";
-    }
 
     // A scene run by the director, for nodes that need to be in the running scene.
     eng::Scene* runScene() {
@@ -122,8 +115,7 @@ protected:
         return full;
     }
 
-    ScratchDir dir;
-    std::size_t nodesBefore = 0;
+    eng::TempDir& dir = sandbox.resources();
 };
 
 }  // namespace pic_test

@@ -15,10 +15,11 @@
 #include "services/host.h"
 #include "services/log.h"
 #include "services/main_queue.h"
+#include "engine/sandbox.h"
 
 namespace {
 
-class ThreadsTest : public ::testing::Test {
+class ThreadsTest : public enginetest::SandboxTest {
 protected:
     void SetUp() override { eng::MainQueue::instance().clear(); }
     void TearDown() override {

@@ -22,7 +22,7 @@ protected:
         t.add("btn_hui.png", 100, 40);
     }
     Button* makeButton(Node* parent, Vec2 at) {
-        Button* b = Button::create("btn.png", "btn01.png", "btn_hui.png");
+        Button* b = Button::create(PictureSource::File, "btn.png", "btn01.png", "btn_hui.png");
         b->setPosition(at);
         b->addTouchEventListener(phases.handler());
         parent->addChild(b);
@@ -148,7 +148,7 @@ TEST_F(ButtonTest, DimDisabledHiddenOrUntouchableButtonsLetTouchesThrough) {
 
 TEST_F(ButtonTest, AButtonRemovedInItsOwnHandlerGetsNoMorePhases) {
     for (TouchPhase removeOn : {TouchPhase::Began, TouchPhase::Moved}) {
-        Button* b = Button::create("btn.png");
+        Button* b = Button::create(PictureSource::File, "btn.png");
         b->setPosition(200, 200);
         scene->addChild(b);
         std::vector<TouchPhase> seen;
@@ -175,7 +175,7 @@ TEST_F(ButtonTest, AButtonRemovedInItsOwnHandlerGetsNoMorePhases) {
 TEST_F(ButtonTest, RemovedInItsEndedHandlerAThousandTimesLeavesNoNodes) {
     std::size_t before = NodeCount();
     for (int i = 0; i < 1000; ++i) {
-        Button* b = Button::create("btn.png", "btn01.png");
+        Button* b = Button::create(PictureSource::File, "btn.png", "btn01.png");
         b->addChild(Sprite::create("btn.png"));   // a caption
         b->setPosition(200, 200);
         scene->addChild(b);
@@ -215,27 +215,23 @@ TEST_F(ButtonTest, ReaddedAfterACleanUpItTakesTouchesAgain) {
 }
 
 TEST_F(ButtonTest, PicturesFromFramesReloadLaterAndFallBack) {
-    SpriteFrame f;
-    f.texture = TextureCache::instance().add("sheet.png", 256, 256);
-    f.rect = {0, 0, 80, 30};
-    f.originalSize = f.rect.size;
-    FrameCache::instance().addFrame("btn_normal_huang_little.png", f);
-    f.rect = {0, 40, 60, 20};
-    f.originalSize = f.rect.size;
-    FrameCache::instance().addFrame("btn_normal_hui_little.png", f);
+    sandbox.allowMissing();   // what a missing one does is the point here
+    TexturePtr sheet = TextureCache::instance().add("sheet.png", 256, 256);
+    pic_test::addFrame("btn_normal_huang_little.png", sheet, {0, 0, 80, 30});
+    pic_test::addFrame("btn_normal_hui_little.png", sheet, {0, 40, 60, 20});
 
-    Button* b = Button::create("btn_normal_huang_little.png", "", "", PictureSource::Frame);
+    Button* b = Button::create(PictureSource::Frame, "btn_normal_huang_little.png");
     EXPECT_EQ(b->contentSize(), (Size{80, 30}));
     b->setBright(false);
     EXPECT_EQ(b->shownPicture().name, "btn_normal_huang_little.png") << "no disabled picture: the normal one";
-    b->loadPictures("btn_normal_hui_little.png", "", "", PictureSource::Frame);
+    b->loadPictures(PictureSource::Frame, "btn_normal_hui_little.png");
     EXPECT_EQ(b->contentSize(), (Size{60, 20}));
 
     // Only a disabled picture (a button that starts disabled).
-    Button* grey = Button::create("", "", "btn_normal_hui_little.png", PictureSource::Frame);
+    Button* grey = Button::create(PictureSource::Frame, "", "", "btn_normal_hui_little.png");
     EXPECT_EQ(grey->contentSize(), (Size{60, 20}));
     pic_test::LogCapture log;
-    Button* none = Button::create("gone.png");
+    Button* none = Button::create(PictureSource::File, "gone.png");
     EXPECT_EQ(none->contentSize(), Size());
     EXPECT_TRUE(log.contains("gone.png"));
 }
@@ -280,7 +276,7 @@ protected:
 
 TEST_F(ButtonTest, SubclassesOverrideTheTouchSteps) {
     auto* b = create<OwnRulesButton>();
-    b->loadPictures("btn.png", "btn01.png", "");
+    b->loadPictures(PictureSource::File, "btn.png", "btn01.png", "");
     b->setPosition(200, 200);
     b->addTouchEventListener(phases.handler());
     scene->addChild(b);
@@ -297,7 +293,7 @@ TEST_F(ButtonTest, PartsCutAwayByAScrollViewDoNotTakeTouches) {
     view->setContentSize({300, 100});
     view->setPosition(100, 100);
     scene->addChild(view);
-    Button* b = Button::create("btn.png");
+    Button* b = Button::create(PictureSource::File, "btn.png");
     b->addTouchEventListener(phases.handler());
     b->setPosition(280, 50);   // 230..330 in the view: its right part lies past the window
     view->addChild(b);

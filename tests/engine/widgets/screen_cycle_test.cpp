@@ -54,14 +54,14 @@ protected:
             row->setInnerContainerSize({600, 66});
             row->setPosition(8, 75.0f * i);
             list->addChild(row, i);
-            Button* b = Button::create("pic.png", "pic.png");
+            Button* b = Button::create(PictureSource::File, "pic.png", "pic.png");
             b->addChild(Sprite::createWithFrameName("f0.png"));
             b->addTouchEventListener([](Widget* w, TouchPhase p) {
                 if (p == TouchPhase::Ended) w->removeFromParent();
             });
             row->addChild(b);
         }
-        Slider* slider = Slider::create("pic.png", "pic.png", "pic.png");
+        Slider* slider = Slider::create(PictureSource::File, "pic.png", "pic.png", "pic.png");
         slider->addChild(Label::createWithSystemFont("音乐", "", 36));
         layer->addChild(slider);
         ProgressBar* bar = ProgressBar::create(Sprite::create("pic.png"));
@@ -70,7 +70,7 @@ protected:
         Label* digits = Label::createWithCharMap("20", "digits.png", 10, 20, '0');
         layer->addChild(digits);
         digits->schedule([digits](float) { digits->setText("19"); }, 1.0f, "tick");
-        Menu* menu = Menu::create({MenuItem::create("pic.png", "pic.png", [](MenuItem*) {})});
+        Menu* menu = Menu::create({MenuItem::create(PictureSource::File, "pic.png", "pic.png", [](MenuItem*) {})});
         layer->addChild(menu);
         Sprite* ani = Sprite::create();
         layer->addChild(ani, 100);

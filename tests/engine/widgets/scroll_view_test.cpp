@@ -74,6 +74,46 @@ TEST_F(ScrollViewTest, ChildrenGoIntoTheInnerContainer) {
     EXPECT_EQ(c->convertToWorldSpace({0, 0}), (Vec2{110, 100 + 227 - 600 + 590}));
 }
 
+// Screens hold their views as plain nodes (found by name): adds, lookups and
+// removals through a `Node*` must reach the scrolling container as well.
+TEST_F(ScrollViewTest, ChildrenGivenThroughAPlainNodeLandInTheContainer) {
+    ScrollView* v = makeList();
+    v->setName("list");
+    Node* asNode = v;
+    Node* row = create<Node>();
+    asNode->addChild(row, 0, "row");
+    Node* tagged = create<Node>();
+    asNode->addChild(tagged, 2, 9);
+    Node* plain = create<Node>();
+    asNode->addChild(plain);
+    Node* zOnly = create<Node>();
+    asNode->addChild(zOnly, 3);
+    for (Node* n : {row, tagged, plain, zOnly}) EXPECT_EQ(n->parent(), v->innerContainer());
+    EXPECT_EQ(asNode->childByName("row"), row);
+    EXPECT_EQ(asNode->childByTag(9), tagged);
+    Node* cell = create<Node>();
+    row->addChild(cell, 0, "cell");
+    EXPECT_EQ(asNode->findByPath("row/cell"), cell);
+    EXPECT_EQ(scene->findByPath("list/row/cell"), cell);
+
+    // Scrolling moves them.
+    Vec2 before = row->convertToWorldSpace({0, 0});
+    v->setInnerContainerPosition(v->innerContainerPosition() + Vec2{0, 50});
+    EXPECT_EQ(row->convertToWorldSpace({0, 0}), before + Vec2(0, 50));
+
+    asNode->removeChildByTag(9);
+    EXPECT_EQ(tagged->parent(), nullptr);
+    asNode->removeChild(plain);
+    EXPECT_EQ(plain->parent(), nullptr);
+    asNode->removeChildByName("row");
+    EXPECT_EQ(row->parent(), nullptr);
+    asNode->removeAllChildren();
+    EXPECT_EQ(v->childCount(), 0u);
+    EXPECT_EQ(v->innerContainer()->parent(), v) << "the container itself stays";
+    asNode->removeChild(v->innerContainer());   // not a child of the content: nothing
+    EXPECT_EQ(v->innerContainer()->parent(), v);
+}
+
 TEST_F(ScrollViewTest, ADragMovesTheContentAndStopsAtItsEndsWithoutBounce) {
     ScrollView* v = makeList(false);
     Vec2 start = v->innerContainerPosition();   // (0, -373): the top shows
@@ -102,7 +142,7 @@ TEST_F(ScrollViewTest, WithBounceTheContentStretchesAndSpringsBack) {
 
 TEST_F(ScrollViewTest, ATapReachesTheButtonAndADragCancelsIt) {
     ScrollView* v = makeList();
-    Button* b = Button::create("card.png");
+    Button* b = Button::create(PictureSource::File, "card.png");
     b->setPosition(220, 500);   // world (320, 227 + 100 - 600 + 500) = (320, 227)
     b->addTouchEventListener(buttonPhases.handler());
     v->addChild(b);
@@ -147,7 +187,7 @@ TEST_F(ScrollViewTest, NestedViewsPassDragsOn) {
     row->setPosition(8, 450);   // in the list's content: world y 100 - 373 + 450 = 177
     row->addTouchEventListener(rowPhases.handler());
     list->addChild(row);
-    Button* card = Button::create("card.png");
+    Button* card = Button::create(PictureSource::File, "card.png");
     card->setPosition(60, 33);
     card->addTouchEventListener(buttonPhases.handler());
     row->addChild(card);
@@ -186,7 +226,7 @@ TEST_F(ScrollViewTest, AnObserverSeesEveryTouchTheViewHandlesFirst) {
     page->setContentSize({960, 500});
     page->setInnerContainerSize({2000, 500});
     scene->addChild(page);
-    Button* buy = Button::create("card.png");
+    Button* buy = Button::create(PictureSource::File, "card.png");
     buy->setPosition(300, 250);
     page->addChild(buy);
 
@@ -223,7 +263,7 @@ TEST_F(ScrollViewTest, AnObserverSeesEveryTouchTheViewHandlesFirst) {
 TEST_F(ScrollViewTest, ATouchDisabledViewDoesNotScrollButItsButtonsWork) {
     ScrollView* v = makeList();
     v->setTouchEnabled(false);
-    Button* b = Button::create("card.png");
+    Button* b = Button::create(PictureSource::File, "card.png");
     b->setPosition(220, 500);
     b->addTouchEventListener(buttonPhases.handler());
     v->addChild(b);

@@ -24,7 +24,7 @@ protected:
         t.add("GameRoom/imgProgress2.png", 200, 20);   // bar
         t.add("GameRoom/imgProgress3.png", 30, 50);    // thumb, taller than the bar
         t.add("GameRoom/imgProgress1.png", 200, 20);   // progress
-        slider = Slider::create("GameRoom/imgProgress2.png", "GameRoom/imgProgress3.png", "GameRoom/imgProgress1.png");
+        slider = Slider::create(PictureSource::File, "GameRoom/imgProgress2.png", "GameRoom/imgProgress3.png", "GameRoom/imgProgress1.png");
         slider->setPosition(400, 300);   // bar: 300..500 x 290..310
         slider->setEventHandler([this](Slider* s, Slider::Event e) {
             events.push_back(e == Slider::Event::PercentChanged ? "p" + std::to_string(s->percent())
@@ -200,7 +200,7 @@ protected:
         t.add("tab_sel.png", 120, 50);
         auto record = [this](MenuItem* item) { activated.push_back(item->tag()); };
         for (int i = 0; i < 3; ++i) {
-            MenuItem* item = MenuItem::create("tab.png", "tab_sel.png", record);
+            MenuItem* item = MenuItem::create(PictureSource::File, "tab.png", "tab_sel.png", record);
             item->setTag(i);
             item->setPosition(100 + 150.0f * i, 600);
             items.push_back(item);
@@ -274,6 +274,40 @@ TEST_F(MenuTest, AnItemRemovedByItsCallbackIsSafe) {
     frames();
     EXPECT_EQ(activated, (std::vector<int>{1}));
     EXPECT_EQ(menu->childCount(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace eng;
+
+class FrameSourceTest : public widget_test::WidgetFixture {};
+
+// The same names as atlas frames and as files mean different pictures; the
+// widget shows the one its stated source names.
+TEST_F(FrameSourceTest, MenuItemsAndSlidersTakeTheSourceTheyAreGiven) {
+    TextureCache::instance().add("item.png", 10, 10);   // a file of that name, to tell them apart
+    TexturePtr sheet = TextureCache::instance().add("sheet.png", 256, 256);
+    pic_test::addFrame("item.png", sheet, {0, 0, 90, 40});
+    pic_test::addFrame("bar.png", sheet, {0, 50, 200, 16});
+    pic_test::addFrame("thumb.png", sheet, {0, 70, 24, 24});
+
+    MenuItem* fromFrame = MenuItem::create(PictureSource::Frame, "item.png", "", [](MenuItem*) {});
+    EXPECT_EQ(fromFrame->contentSize(), (Size{90, 40}));
+    EXPECT_EQ(fromFrame->shownPicture().source, PictureSource::Frame);
+    MenuItem* fromFile = MenuItem::create(PictureSource::File, "item.png", "", [](MenuItem*) {});
+    EXPECT_EQ(fromFile->contentSize(), (Size{10, 10}));
+    fromFile->loadPictures(PictureSource::Frame, "item.png", "item.png");
+    EXPECT_EQ(fromFile->contentSize(), (Size{90, 40}));
+
+    Slider* s = Slider::create(PictureSource::Frame, "bar.png", "thumb.png", "bar.png");
+    EXPECT_EQ(s->contentSize(), (Size{200, 16}));
+    EXPECT_EQ(s->thumbPicture().size, (Size{24, 24}));
+    EXPECT_EQ(s->progressPicture().source, PictureSource::Frame);
+    s->loadThumbPictures(PictureSource::File, "item.png");
+    EXPECT_EQ(s->thumbPicture().size, (Size{10, 10}));
+    for (Node* n : std::initializer_list<Node*>{fromFrame, fromFile, s}) scene->addChild(n);
 }
 
 }  // namespace

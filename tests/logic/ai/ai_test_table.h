@@ -103,21 +103,19 @@ private:
 };
 
 // The bytes of the three hands, to show that a decision changed none of
-// them. Left out: the tentative list's spare room (m_WillCards past the count
-// and the slots behind it, the last bytes of the hand), which a trial uses as
-// scratch, and, where a rule may write them, the farmers' notes.
+// them; where a rule may write them, the farmers' notes are left out.
 class HandBytes {
 public:
-    explicit HandBytes(const Table& t) {
+    explicit HandBytes(const CGame& t) {
         const PlayingCards* hands[3] = {t.pLeftCards, t.pCenterCards, t.pRightCards};
-        for (int s = 0; s < 3; ++s) bytes_[s] = Masked(*hands[s], false);
+        for (int s = 0; s < 3; ++s) bytes_[s] = Raw(*hands[s]);
     }
     // The seats whose hands differ from `before`, as a text ("" none).
-    static std::string Changed(const HandBytes& before, const Table& t, bool notesMayChange) {
+    static std::string Changed(const HandBytes& before, const CGame& t, bool notesMayChange) {
         const PlayingCards* hands[3] = {t.pLeftCards, t.pCenterCards, t.pRightCards};
         std::string out;
         for (int s = 0; s < 3; ++s) {
-            if (Masked(*hands[s], notesMayChange) != Masked(before.bytes_[s], notesMayChange)) {
+            if (Masked(Raw(*hands[s]), notesMayChange) != Masked(before.bytes_[s], notesMayChange)) {
                 out += std::to_string(s) + " ";
             }
         }
@@ -126,28 +124,40 @@ public:
 
 private:
     using Bytes = std::vector<unsigned char>;
-    static Bytes Masked(const PlayingCards& hand, bool notes) {
+    static Bytes Raw(const PlayingCards& hand) {
         const auto* p = reinterpret_cast<const unsigned char*>(&hand);
-        return Masked(Bytes(p, p + sizeof(PlayingCards)), notes);
+        return Bytes(p, p + sizeof(PlayingCards));
     }
     static Bytes Masked(const Bytes& raw, bool notes) {
+        if (!notes) return raw;
         PlayingCards h(nullptr);
         std::copy(raw.begin(), raw.end(), reinterpret_cast<unsigned char*>(&h));
-        for (int i = 0; i < MAX_PLAY_CARDS; ++i) {
-            h.m_WillCards[i].color = 0;
-            h.m_WillCards[i].value = 0;
-        }
-        if (notes) {
-            h.m_PartnerShowHand = 0;
-            h.m_MemoType = 0;
-            h.m_MemoCount = 0;
-            h.m_MemoValue = 0;
-        }
-        const auto* p = reinterpret_cast<const unsigned char*>(&h);
-        // The slots of the tentative cards are the hand's last bytes.
-        return Bytes(p, p + sizeof(PlayingCards) - MAX_PLAY_CARDS);
+        h.m_PartnerShowHand = 0;
+        h.m_MemoType = 0;
+        h.m_MemoCount = 0;
+        h.m_MemoValue = 0;
+        return Raw(h);
     }
     Bytes bytes_[3];
+};
+
+// The fixture of the lead suites: the clock pinned, a table with the landlord
+// at seat 2 (next farmer 0, pre farmer 1) and the answer buffers.
+class LeadTest : public ::testing::Test {
+protected:
+    void SetUp() override { PinClock(1767225600); }
+    void TearDown() override { UnpinClock(); }
+
+    // The values of the answered cards, as "3 3 4".
+    std::string Played() const {
+        std::string s;
+        for (int i = 0; i < count && i < MAX_PLAY_CARDS; ++i) s += (i > 0 ? " " : "") + std::to_string(out[i].value);
+        return s;
+    }
+
+    Table table;
+    int count = 0;
+    CCard out[MAX_PLAY_CARDS] = {};
 };
 
 }  // namespace ai_test

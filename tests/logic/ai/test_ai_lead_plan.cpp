@@ -8,23 +8,8 @@
 namespace {
 
 using ai_test::HandBytes;
-using ai_test::Table;
 
-class PlanTest : public ::testing::Test {
-protected:
-    void SetUp() override { PinClock(1767225600); }
-    void TearDown() override { UnpinClock(); }
-
-    std::string Played() const {
-        std::string s;
-        for (int i = 0; i < count; ++i) s += std::to_string(out[i].value) + " ";
-        return s;
-    }
-
-    Table table;  // landlord seat 2: next farmer 0, pre farmer 1
-    int count = 0;
-    CCard out[MAX_PLAY_CARDS] = {};
-};
+class PlanTest : public ai_test::LeadTest {};
 
 // A farmer's plan on a free lead (value 0), seat 0, partner seat 1.
 TEST_F(PlanTest, FarmersPlanLeadsAndSetsThePartnersFlag) {
@@ -38,17 +23,17 @@ TEST_F(PlanTest, FarmersPlanLeadsAndSetsThePartnersFlag) {
         int partnerFlagAfter;
     } cases[] = {
         {"one unsafe single: the safe pair straight first", "3 3 4 4 5 5 K", "A 7 8", 0, CT_DoubleS,
-         "3 3 4 4 5 5 ", 1},
-        {"every play safe: play 0", "3 3 4 4 5 5 K", "Q 7 8", 0, CT_DoubleS, "3 3 4 4 5 5 ", 1},
+         "3 3 4 4 5 5", 1},
+        {"every play safe: play 0", "3 3 4 4 5 5 K", "Q 7 8", 0, CT_DoubleS, "3 3 4 4 5 5", 1},
         {"four unsafe singles: no plan, the flag untouched", "3 5 7 9", "A 2 4", 1, CT_Invalid, "", 1},
         {"two unsafe plays whose types no safe play shares: the flag cleared", "3 4 5 6 7 9 10 10", "J J A",
          1, CT_Invalid, "", 0},
         {"two unsafe singles, two safe plays: the 2 is kept back, the other safe play led",
-         "3 3 4 4 5 5 8 9 2", "A K Q", 0, CT_DoubleS, "3 3 4 4 5 5 ", 1},
+         "3 3 4 4 5 5 8 9 2", "A K Q", 0, CT_DoubleS, "3 3 4 4 5 5", 1},
         {"two unsafe singles and one safe: the unsafe single is led, the 2 wins the lead back", "6 7 2",
-         "A K Q", 0, CT_Single, "6 ", 1},
+         "A K Q", 0, CT_Single, "6", 1},
         {"the same, but the landlord has a 2 too and few singles: the partner is not held back", "6 7 2",
-         "2 2 K", 1, CT_Single, "6 ", 0},
+         "2 2 K", 1, CT_Single, "6", 0},
         {"three unsafe singles and two safe that pair with the same one: no plan",
          "3 3 4 4 5 5 8 9 10 2 B", "A K Q", 1, CT_Invalid, "", 0},
     };
@@ -92,12 +77,12 @@ TEST_F(PlanTest, FarmersPlanEntryTests) {
     table.OnTable("K");
     const HandBytes before(table);
     ASSERT_EQ(table.CardsPrompt_preand_next_Patch1(&count, out, 0, table.m_currentPlayCardsValue), CT_Single);
-    EXPECT_EQ(Played(), "15 ");
+    EXPECT_EQ(Played(), "15");
     EXPECT_EQ(HandBytes::Changed(before, table, true), "");
 
     // Value 1 while following: the plan is made from the whole hand, a lead.
     ASSERT_EQ(table.CardsPrompt_preand_next_Patch1(&count, out, 0, 1), CT_SingleS);
-    EXPECT_EQ(Played(), "3 4 5 6 7 ");
+    EXPECT_EQ(Played(), "3 4 5 6 7");
 }
 
 TEST_F(PlanTest, LandlordsPlanWatchesBothFarmersAndWritesNoFlag) {
@@ -110,13 +95,13 @@ TEST_F(PlanTest, LandlordsPlanWatchesBothFarmersAndWritesNoFlag) {
         const char* played;
     } cases[] = {
         {"the K is beaten by the pre farmer only: the pair straight first", "7 8 9", "A 4 6", "3 3 4 4 5 5 K",
-         CT_DoubleS, "3 3 4 4 5 5 "},
-        {"a whole hand of one play", "7 8 9", "A 4 6", "3 4 5 6 7", CT_SingleS, "3 4 5 6 7 "},
+         CT_DoubleS, "3 3 4 4 5 5"},
+        {"a whole hand of one play", "7 8 9", "A 4 6", "3 4 5 6 7", CT_SingleS, "3 4 5 6 7"},
         {"four unsafe singles", "2 2 2", "A", "3 5 7 9", CT_Invalid, ""},
         // Two unsafe pairs and one safe: the landlord leads the first unsafe
         // pair unless a farmer's whole hand is a pair above it.
         {"a farmer's whole hand is a higher pair", "8 8", "J Q K", "3 3 5 5 2 2", CT_Invalid, ""},
-        {"no farmer's whole hand is a pair", "8 8 9", "J Q K", "3 3 5 5 2 2", CT_Double, "3 3 "},
+        {"no farmer's whole hand is a pair", "8 8 9", "J Q K", "3 3 5 5 2 2", CT_Double, "3 3"},
     };
     for (const auto& c : cases) {
         table.Deal(c.next, c.pre, c.lord);
@@ -139,7 +124,7 @@ TEST_F(PlanTest, LandlordsPlanWatchesBothFarmersAndWritesNoFlag) {
     table.Deal("7 8 9", "A 4 6", "3 4 5 6 7 2");
     table.OnTable("K");
     ASSERT_EQ(table.CardsPrompt_loard_Patch1(&count, out, 2, table.m_currentPlayCardsValue), CT_Single);
-    EXPECT_EQ(Played(), "15 ");
+    EXPECT_EQ(Played(), "15");
     table.OnTable("s");
     ASSERT_EQ(table.CardsPrompt_loard_Patch1(&count, out, 2, table.m_currentPlayCardsValue), CT_SingleS);
 }

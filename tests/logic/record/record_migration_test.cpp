@@ -1,4 +1,9 @@
 // The one-time migration of the older six-table layout into table2001.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <climits>
 
 #include "record_test_support.h"
@@ -244,6 +249,58 @@ TEST_F(Migration, AnOlderTableThatWillNotDropStaysAndTheMigrationStands) {
     ASSERT_EQ(Start(next), 0) << "a file holding table2001 is not migrated again";
     ASSERT_EQ(next.MyFlushSqliteDataToThis(), 0);
     EXPECT_EQ(+next.m_Grade, 22);
+}
+
+TEST_F(Migration, AKilledMigrationLeavesTheOlderLayoutOrTheWholeNewOne) {
+    std::string sql = std::string(kOlderSchema) + "INSERT INTO userinfo (userguid, arg3, arg5) VALUES (" +
+                      Quote(rt::kUserGuid) + ", " + Quote(E(33)) + ", " + Quote(E(1234)) + ");";
+    for (int i = 0; i < 24; ++i) sql += StateRow("table1004", kMissions[i], 1);
+    const std::string older = db_ + ".older";
+    std::filesystem::remove(db_);
+    rt::RunSql(older, sql);
+    const std::string olderTables = "table1001,table1002,table1003,table1004,table1005,userinfo";
+
+    // Time one whole migration, then kill children somewhere inside one.
+    std::filesystem::copy_file(older, db_);
+    const auto t0 = std::chrono::steady_clock::now();
+    Manage_PlayUserInfo timed;
+    ASSERT_EQ(Start(timed), 1);
+    const long span = std::max<long>(
+        1000, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+
+    int migrated = 0;
+    for (int kill = 0; kill < 12; ++kill) {
+        std::filesystem::remove(db_);
+        std::filesystem::remove(db_ + "-journal");
+        std::filesystem::copy_file(older, db_);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Manage_PlayUserInfo record;
+            _exit(Start(record) == 1 ? 0 : 3);
+        }
+        usleep(static_cast<useconds_t>(span * kill / 8));  // from at once to after the end
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        // The next start finds either the older layout whole and migrates it,
+        // or the migrated record; never a half of each. (A read-write look,
+        // which rolls back what the killed child left, as any opener does.)
+        rt::RunSql(db_, "SELECT count(*) FROM sqlite_master");
+        const std::string tables = Tables();
+        ASSERT_TRUE(tables == olderTables || tables == "table2001") << "kill " << kill << ": " << tables;
+        if (tables == "table2001") ++migrated;
+        Manage_PlayUserInfo record;
+        const int created = Start(record);
+        ASSERT_EQ(created, tables == "table2001" ? 0 : 1) << "kill " << kill;
+        if (created == 0) ASSERT_EQ(record.MyFlushSqliteDataToThis(), 0);
+        EXPECT_EQ(+record.m_Grade, 33) << "kill " << kill;
+        EXPECT_EQ(record.Get_Score(), 1234) << "kill " << kill;
+        EXPECT_EQ(+record.m_RenWuState[23], 1) << "kill " << kill;
+        EXPECT_EQ(Tables(), "table2001");
+    }
+    RecordProperty("migrated_before_the_kill", migrated);
 }
 
 TEST(OlderCatalogue, KeysAndCodes) {

@@ -228,6 +228,31 @@ TEST_F(RecordStore, StoredTextsAreReadAsFarAsTheyGoAndKeptWhenNotWhole) {
     }
 }
 
+TEST_F(RecordStore, InitSaysWhatBecameOfTheStoredRecord) {
+    ASSERT_EQ(ddzProject::Init(dir_.c_str()), kRecordWhole);
+    ASSERT_EQ(ddzProject::manager_DataEntryTryGold(23), 0);
+    const std::string saved = StoredText();
+    struct Case {
+        const char* name;
+        std::string text;
+        int answer;
+    };
+    const Case cases[] = {
+        {"whole", saved, kRecordWhole},
+        {"a shorter text", saved.substr(0, 300), kRecordRecovered},
+        {"no hex", "?", kRecordReset},
+        {"empty", "", kRecordReset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutStoredText(db_, rt::kUserGuid, c.text.c_str());
+        EXPECT_EQ(ddzProject::Init(dir_.c_str()), c.answer);
+        EXPECT_EQ(ddzProject::manager_DataEntryTryGold(1), 0) << "saving works";
+        EXPECT_EQ(ddzProject::Init(dir_.c_str()), kRecordWhole) << "the next start finds a whole record";
+    }
+    ddzProject::UnInit();
+}
+
 TEST_F(RecordStore, KeptCopyHoldsTheStoredValueByteForByte) {
     Manage_PlayUserInfo record;
     FirstStart(record);
@@ -273,6 +298,43 @@ TEST_F(RecordStore, FileThatIsNotADatabaseIsKeptAsideAndANewOneMade) {
     EXPECT_EQ(rt::FileContents(kept + "-1"), junk + "again");
 }
 
+TEST_F(RecordStore, DatabaseTruncatedInsideItsTablePageIsKeptAndTheGameStarts) {
+    Manage_PlayUserInfo record;
+    FirstStart(record);
+    record.Set_Score(6000);
+    ASSERT_EQ(record.MyFlushDatatoSqlite(), 0);
+    const std::string whole = rt::FileContents(db_);
+    const std::size_t page = std::stoul(rt::QueryText(db_, "PRAGMA page_size"));
+    ASSERT_GE(whole.size(), 2 * page);
+    // Cut through the page that holds table2001's row.
+    const std::string cut = whole.substr(0, page + page / 3);
+    {
+        std::ofstream out(db_, std::ios::binary | std::ios::trunc);
+        out << cut;
+    }
+    EXPECT_EQ(ddzProject::Init(dir_.c_str()), kRecordReset) << "a new record, saving enabled";
+    EXPECT_EQ(rt::FileContents(db_ + ".damaged-" + std::to_string(rt::kT0)), cut) << "the copy is kept";
+    EXPECT_EQ(ddzProject::manager_DataEntryTryGold(5), 0) << "saves work";
+    ddzProject::UnInit();
+    EXPECT_EQ(ddzProject::Init(dir_.c_str()), kRecordWhole);
+    UserInfo_st info{};
+    ddzProject::manager_GetPlayerInfo(&info, 1);
+    EXPECT_EQ(info.m_Score, 100005);
+    ddzProject::UnInit();
+}
+
+TEST_F(RecordStore, TableWithoutTheRecordsColumnsIsKeptAsideAndANewOneMade) {
+    rt::RunSql(db_, "CREATE TABLE table2001 (guid, other); INSERT INTO table2001 VALUES ('x', 'y');");
+    Manage_PlayUserInfo record;
+    rt::StampIdentifiers(record);
+    EXPECT_EQ(record.CreateMySqliteDataBase(), 1);
+    EXPECT_EQ(Manage_PlayUserInfo::RecordStartState(), kRecordReset);
+    const std::string kept = "table2001_damaged_" + std::to_string(rt::kT0);
+    EXPECT_EQ(rt::QueryText(db_, "SELECT other FROM " + kept), "y");
+    EXPECT_EQ(StoredText(), rt::Hex(record));
+    EXPECT_EQ(record.MyFlushDatatoSqlite(), 0);
+}
+
 TEST_F(RecordStore, LockedDatabaseAnswersMinusOneAndKeepsTheRecord) {
     Manage_PlayUserInfo record;
     FirstStart(record);
@@ -290,7 +352,9 @@ TEST_F(RecordStore, LockedDatabaseAnswersMinusOneAndKeepsTheRecord) {
     EXPECT_EQ(fresh.MyFlushSqliteDataToThis(), -1);
     EXPECT_EQ(fresh.MyFlushDatatoSqlite(), -1);
     record.Set_Score(778);
+    const int failed = Manage_PlayUserInfo::FailedSaveCount();
     EXPECT_EQ(record.MyFlushDatatoSqlite(), -1) << "a save that cannot write says so";
+    EXPECT_EQ(Manage_PlayUserInfo::FailedSaveCount(), failed + 1);
     lock.reset();
 
     EXPECT_EQ(StoredText(), stored);

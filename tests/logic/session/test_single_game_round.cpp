@@ -433,6 +433,25 @@ TEST_F(RoundTest, ABombOnASingleRefreshesTheBombFactor) {
     EXPECT_EQ(n, PASS_COUNT);
 }
 
+// A computer's move comes back in the order the session's check puts it in
+// (the table shows it, and re-faces its wild cards, in that order), not in
+// the order the rule answered it: the landlord's triple with a single comes
+// from the rule triple first.
+TEST_F(RoundTest, AComputersMoveComesBackInCardOrder) {
+    StartRound(PLAYMODE_ROOM1, 0, 2, Cards("3 5 5 5 K"), Cards("9"), Filler(17));
+    int n = 0;
+    CCard cards[MAX_PLAY_CARDS] = {};
+    CCard answered[MAX_PLAY_CARDS] = {};
+    int answeredCount = 0;
+    ASSERT_EQ(game->AutoGetCards(0, -1, &answeredCount, answered), CT_Three1);
+    ASSERT_EQ(answered[3].value, 3) << "the rule answers the kicker last";
+    ASSERT_EQ(Auto(0, &n, cards), CT_Three1);
+    ASSERT_EQ(n, 4);
+    const int values[] = {3, 5, 5, 5};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(cards[i].value, values[i]) << i;
+    EXPECT_EQ(Hand(0)->m_nCardsCount, 1);
+}
+
 TEST_F(RoundTest, HostedUserPlaysOnlyOnTheUsersTurn) {
     StartRound(PLAYMODE_ROOM1, 1, 2, Filler(17), Cards("6 3 9 9 K"), Filler(17));
     int n = 0;
