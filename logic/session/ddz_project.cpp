@@ -503,21 +503,22 @@ int ddzProject::GetTSOutCardType() {
     return game == nullptr ? 0 : game->m_TSOutCardType;
 }
 
-int ddzProject::manager_ExchangeNoteCard(int days) {
+namespace {
+
+// A dormant offer of the session, saved when it was made.
+int SavedWhenDone(int (SingleGame::*offer)(int), int argument) {
     SingleGame* game = Ready();
     if (game == nullptr) return DDZ_FAIL;
-    const int r = game->ExchangeNoteCard(days);
+    const int r = (game->*offer)(argument);
     if (r == 0) game->MyFlushDatatoSqlite();
     return r;
 }
 
-int ddzProject::manager_CheckAwardModeUsed(int id) {
-    SingleGame* game = Ready();
-    if (game == nullptr) return DDZ_FAIL;
-    const int r = game->CheckAwardModeUsed(id);
-    if (r == 0) game->MyFlushDatatoSqlite();
-    return r;
-}
+}  // namespace
+
+int ddzProject::manager_ExchangeNoteCard(int days) { return SavedWhenDone(&SingleGame::ExchangeNoteCard, days); }
+
+int ddzProject::manager_CheckAwardModeUsed(int id) { return SavedWhenDone(&SingleGame::CheckAwardModeUsed, id); }
 
 int ddzProject::manager_GetNoteCardIsUsed(int kind) {
     SingleGame* game = Ready();

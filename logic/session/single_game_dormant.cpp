@@ -390,14 +390,8 @@ int SingleGame::SetGamePlayMode_forWuXianFangBeiGame(int mode) {
         // The stake is paid from the user's coins; a user who cannot pay it
         // is refused rather than left with negative coins.
         if (Get_Score() < stake) return -1;
+        ResetRoundAccount();
         m_BottomBaseScore = 1;
-        m_MultipleCount = 1;
-        m_BombMultiCount = 1;
-        m_springCount = 1;
-        m_UnspringCount = 1;
-        m_VerbScore = 0;
-        m_LeftScoreCount = 0;
-        m_RightScoreCount = 0;
         m_LeftRemanderScore = RandBelow(10000) + 31000;
         m_RightRemanderScore = 1000 + RandBelow(10000) + 50000;
         SetUserCoins(UserCoins() - stake);
@@ -456,61 +450,33 @@ void SingleGame::GetTSproTSCardTypeAndValue() {
     m_TSOutCardValue = -1;
     m_TSOutCardType = -1;
     if (hand->m_nCardsCount <= 0) return;
-    int type = 201 + RandBelow(9);
-    // Each task falls back on an easier one until the hand can meet it; the
-    // single of 201 always fits a hand that holds a card.
-    for (int guard = 0; guard < 16; ++guard) {
-        switch (type) {
-            case 201:
-                m_TSOutCardValue = hand->CardAt(RandBelow(hand->m_nCardsCount)).value;
-                break;
-            case 202:
-                if (hand->tts_Two_num <= 0) {
-                    type = 201;
-                    continue;
-                }
-                m_TSOutCardValue = hand->tts_Two[RandBelow(std::min<int>(hand->tts_Two_num, PlayingCards::kMaxPairs))][0];
-                break;
-            case 203:
+    const bool pair = hand->tts_Two_num > 0;
+    const bool triple = hand->tts_Three_num > 0;
+    // The task to try instead when `t` does not fit the hand, 0 when it fits;
+    // every chain ends in the single of 201, which any card meets.
+    auto fallback = [&](int t) {
+        switch (t) {
+            case 202: return pair ? 0 : 201;
+            case 203: return triple ? 0 : 201;
+            case 204: return hand->tts_KingBomb != 0 ? 0 : 202;
             case 205:
-            case 206:
-                if (hand->tts_Three_num <= 0) {
-                    type = type == 203 ? 201 : 204;
-                    continue;
-                }
-                m_TSOutCardValue = hand->tts_Three[RandBelow(std::min<int>(hand->tts_Three_num, PlayingCards::kMaxThrees))][0];
-                break;
-            case 204:
-                if (hand->tts_KingBomb == 0) {
-                    type = 202;
-                    continue;
-                }
-                break;
-            case 207:
-                if (hand->tts_Three_num <= 0) {
-                    type = 208;
-                    continue;
-                }
-                break;
-            case 208:
-                if (hand->tts_SingleShun_num <= 0) {
-                    type = 202;
-                    continue;
-                }
-                break;
-            case 209:
-                if (hand->tts_Bomb_num <= 0) {
-                    type = 208;
-                    continue;
-                }
-                break;
-            default:
-                type = 201;
-                continue;
+            case 206: return triple ? 0 : 204;
+            case 207: return triple ? 0 : 208;
+            case 208: return hand->tts_SingleShun_num > 0 ? 0 : 202;
+            case 209: return hand->tts_Bomb_num > 0 ? 0 : 208;
+            default: return 0;
         }
-        m_TSOutCardType = type;
-        return;
+    };
+    int type = 201 + RandBelow(9);
+    while (const int next = fallback(type)) type = next;
+    if (type == 201) {
+        m_TSOutCardValue = hand->CardAt(RandBelow(hand->m_nCardsCount)).value;
+    } else if (type == 202) {
+        m_TSOutCardValue = hand->tts_Two[RandBelow(std::min<int>(hand->tts_Two_num, PlayingCards::kMaxPairs))][0];
+    } else if (type == 203 || type == 205 || type == 206) {
+        m_TSOutCardValue = hand->tts_Three[RandBelow(std::min<int>(hand->tts_Three_num, PlayingCards::kMaxThrees))][0];
     }
+    m_TSOutCardType = type;
 }
 
 int SingleGame::ddzMode_BreakToEndPlayEnd() {
@@ -669,17 +635,18 @@ int SingleGame::CheckAwardModeUsed(int id) {
 }
 
 int SingleGame::ExchangeNoteCard(int days) {
+    // One owned item of the kind starts its counter: 1 for today, 3 for days.
+    // (The record is packed: its fields are copied, never pointed at.)
     if (days == 1 && m_NoteCard1 >= 1) {
-        m_NoteCard1 -= 1;
+        m_NoteCard1 = m_NoteCard1 - 1;
         m_NoteCard1Used = 1;
-        return 0;
-    }
-    if (days == 3 && m_NoteCard3 >= 1) {
-        m_NoteCard3 -= 1;
+    } else if (days == 3 && m_NoteCard3 >= 1) {
+        m_NoteCard3 = m_NoteCard3 - 1;
         m_NoteCard3Used = 3;
-        return 0;
+    } else {
+        return -1;
     }
-    return -1;
+    return 0;
 }
 
 int SingleGame::AddChongzhiRMB_value(int amount) {
