@@ -1,8 +1,10 @@
 // The desktop host's rewarded video: the answer comes from a thread of the
-// host's own and runs on the main thread, between frames, in the order asked.
+// host's own and runs on the main thread, between frames. Each video has its
+// own thread, so two answers due at the same moment may arrive either way round.
 // Built into the ThreadSanitizer job.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -41,9 +43,12 @@ TEST_F(RewardThreadTest, TheAnswerArrivesFromAnotherThreadAndRunsOnTheMainThread
     }
     host->joinVideos();
     ASSERT_EQ(answers.size(), 2u);
+    std::sort(answers.begin(), answers.end(),
+              [](const Answer& a, const Answer& b) { return a.type < b.type; });
     EXPECT_EQ(answers[0].type, 3);
     EXPECT_EQ(answers[0].count, 1200);
     EXPECT_EQ(answers[1].type, 6);
+    EXPECT_EQ(answers[1].count, 50);
     for (const Answer& a : answers) {
         EXPECT_TRUE(a.onMain);
         EXPECT_GE(a.frame, 1) << "during a frame's drain";
