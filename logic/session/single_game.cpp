@@ -35,6 +35,7 @@ SingleGame::SingleGame() {
     m_LeagueOutStepCount = 0;
     m_LeagueOutRoundCount = 0;
     m_WuXianPot = 0;
+    m_LeagueScaledRound = 0;
     m_RefusedAutoMoves = 0;
     m_GamePlayMode = PLAYMODE_NONE;
     m_TSDealsGiven = 0;

@@ -265,6 +265,8 @@ public:
     // a lost round and paid out (less 10 per cent) when the user leaves after
     // a round. Kept apart from the round account, which every refresh rewrites.
     int32_t m_WuXianPot;
+    // The contest round whose deal last scaled the points (every third round).
+    int32_t m_LeagueScaledRound;
 
 protected:
     // The round state of a new deal: no bids, no landlord, no one to play, a

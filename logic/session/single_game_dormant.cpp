@@ -139,6 +139,7 @@ void SingleGame::ResetContestState(int mode) {
     m_LeagueOutStep = 4;
     m_LeagueOutStepCount = 1;
     m_LeagueOutRoundCount = 0;
+    m_LeagueScaledRound = 0;
     if (CheckisGeague1(mode) != 0 && CheckisZhiYingDaJiangGame(mode) != 0) return;
     Contest(kContestBase) = 10;
     Contest(kContestMultiple) = 1;
@@ -228,8 +229,11 @@ int SingleGame::LeagueGonoManagerData() {
     replace(kContestLeftReplaced, kContestLeftPoints);
     replace(kContestRightReplaced, kContestRightPoints);
 
+    // Once per third round: a deal nobody called is dealt again and must not
+    // scale the points a second time.
     const int played = Contest(kContestRoundsPlayed);
-    if (played > 0 && played % 3 == 0) {
+    if (played > 0 && played % 3 == 0 && m_LeagueScaledRound != played) {
+        m_LeagueScaledRound = played;
         for (ContestField f : {kContestLeftPoints, kContestUserPoints, kContestRightPoints}) {
             Contest(f) = Saturate32(static_cast<int64_t>(Contest(f) * 0.2 + 1000));
         }

@@ -220,6 +220,9 @@ TEST_F(DormantTest, DealStepReplacesOpponentsScalesEveryThirdRoundAndPutsOutAPen
     EXPECT_EQ(game->LeagueGonoManagerData(), 0);
     EXPECT_EQ(C(F::kContestUserPoints), 1400);
     EXPECT_EQ(C(F::kContestLeftPoints), 1100);
+    // A deal dealt again (nobody called) does not scale them twice.
+    EXPECT_EQ(game->LeagueGonoManagerData(), 0);
+    EXPECT_EQ(C(F::kContestUserPoints), 1400);
 
     game->Set_Score(0);
     EXPECT_EQ(game->LeagueGonoManagerData(), -1);
