@@ -158,21 +158,6 @@ public:
     // leave (nothing counted or charged). The caller saves the record.
     int CurrentPlayAbort();
 
-    // ---- Play modes, entry rules, endgame level progress ---------------------
-
-    // Selects the mode for the next deal: 0 set, -1 refused (the mode stays).
-    // Sets the rules variant from the id first; charges an endgame level's
-    // entry fee (not saved here).
-    int SetGamePlayMode(int mode);
-    // The entry rules and stakes of a mode into `out`. 0; -1 for a null out.
-    int ddzModeGetCheckInfo(int mode, ddzModeToDoCheckInfo* out);
-    // 0 the user may enter, 2 an endgame level already passed, -1 may not.
-    int GetGamePlayModeTry(int mode);
-    int GetGamePlayModeTry_ForCrack(int mode);
-    int GetCrackModeType(int mode);
-    // Records the win of an endgame level (the next level opens). Answers 0.
-    int CrarckPlayEnd();
-
     // ---- Dormant contests, modes and offers (no screen reaches them) ---------
     //
     // The contest and unlimited-doubling set-ups run on every mode selection,
@@ -241,6 +226,21 @@ public:
     static_assert(kContestFieldCount <= kContestStateSize);
     int32_t& Contest(ContestField f) { return m_ContestState[f]; }
     int32_t Contest(ContestField f) const { return m_ContestState[f]; }
+
+    // ---- Play modes, entry rules, endgame level progress ---------------------
+
+    // Selects the mode for the next deal: 0 set, -1 refused (the mode stays).
+    // Sets the rules variant from the id first; charges an endgame level's
+    // entry fee (not saved here).
+    int SetGamePlayMode(int mode);
+    // The entry rules and stakes of a mode into `out`. 0; -1 for a null out.
+    int ddzModeGetCheckInfo(int mode, ddzModeToDoCheckInfo* out);
+    // 0 the user may enter, 2 an endgame level already passed, -1 may not.
+    int GetGamePlayModeTry(int mode);
+    int GetGamePlayModeTry_ForCrack(int mode);
+    int GetCrackModeType(int mode);
+    // Records the win of an endgame level (the next level opens). Answers 0.
+    int CrarckPlayEnd();
 
     // ---- Session state (read by the facade and the tests) --------------------
 
