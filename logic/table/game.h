@@ -288,9 +288,8 @@ public:
     // count/cards is set aside: 10 with the bomb in count/cards, else -1.
     int CheckCardsInBomb(int* count, CCard* cards, int seat, int value);
 
-    // The rules below are asked by the dispatch above. A rule not built yet
-    // answers -1 ("does not apply"); for the farmers' follows that makes a
-    // farmer pass when following.
+    // The rules below are asked by the dispatch above; each answers -1 when
+    // it does not apply, and the dispatch goes on.
 
     // Special cases, in the order AI_Patch asks them (AI_Patch10 is the
     // landlord's hold, asked by the normal move; AI_Patch5 by nobody).
