@@ -152,7 +152,7 @@ TEST_F(SelfPlayTest, RoundLinesTellTheUsersSettlement) {
 TEST_F(SelfPlayTest, ARefusedModeStopsBeforeAnyRound) {
     SelfPlayOptions options;
     options.dir = FreshDir();
-    options.mode = 4010;  // endgame levels cannot be dealt yet
+    options.mode = 4120;  // an endgame id without a deal of its own
     options.quiet = true;
     options.err = nullptr;
     SelfPlayTotals totals;
