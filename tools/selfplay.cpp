@@ -611,6 +611,14 @@ int RunSelfPlay(const SelfPlayOptions& options, SelfPlayTotals* totals) {
         if (options.err != nullptr) std::fprintf(options.err, "mode %d is dormant: add --dormant\n", options.mode);
         return -1;
     }
+    // A level deals a preset with the user as landlord at once; the checks
+    // here are those of a room round (17 cards each, bids, bottom cards).
+    if (CGame::CheckisCrarck1(options.mode) == 0) {
+        if (options.err != nullptr) {
+            std::fprintf(options.err, "mode %d is an endgame level: this driver plays room rounds only\n", options.mode);
+        }
+        return -1;
+    }
     if (options.pinClock) PinClock(options.clock);
     int result = 0;
     if (ddzProject::Init(options.dir.c_str()) != 0) {

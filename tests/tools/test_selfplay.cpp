@@ -149,17 +149,19 @@ TEST_F(SelfPlayTest, RoundLinesTellTheUsersSettlement) {
     EXPECT_LT(userLost, 40);
 }
 
+// Refused before any round: a level (its preset is no room deal) and an endgame
+// id without a deal of its own.
 TEST_F(SelfPlayTest, ARefusedModeStopsBeforeAnyRound) {
-    SelfPlayOptions options;
-    options.dir = FreshDir();
-    options.mode = 4120;  // an endgame id without a deal of its own
-    options.quiet = true;
-    options.err = nullptr;
-    SelfPlayTotals totals;
-    EXPECT_EQ(RunSelfPlay(options, &totals), -1);
-    EXPECT_EQ(totals.rounds, 0);
-    EXPECT_EQ(totals.moves, 0);
-    EXPECT_EQ(SelfPlaySummary(totals), "rounds=0 moves=0 refused=0 violations=0");
+    for (const int mode : {4010, 4120}) {
+        SelfPlayOptions options;
+        options.dir = FreshDir();
+        options.mode = mode;
+        options.quiet = true;
+        options.err = nullptr;
+        SelfPlayTotals totals;
+        EXPECT_EQ(RunSelfPlay(options, &totals), -1) << mode;
+        EXPECT_EQ(SelfPlaySummary(totals), "rounds=0 moves=0 refused=0 violations=0") << mode;
+    }
 }
 
 // The modes no screen offers are reached by their ids with the driver's
