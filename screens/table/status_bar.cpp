@@ -47,6 +47,15 @@ bool roomTitle(int mode, int& pattern, int& level) {
 
 eng::Label* digits(const char* picture, int w, int h) { return eng::Label::createWithCharMap("", picture, w, h, '0'); }
 
+// Adds `child` to `parent` with the child's anchor point at (x, y).
+eng::Node* place(eng::Node* parent, eng::Node* child, eng::Vec2 anchor, float x, float y, const char* name = "") {
+    child->setAnchorPoint(anchor);
+    child->setPosition(x, y);
+    child->setName(name);
+    parent->addChild(child);
+    return child;
+}
+
 eng::Button* frameButton(const char* normal, const char* pressed, const char* name, std::function<void()> action) {
     eng::Button* b = eng::Button::create(eng::PictureSource::Frame, normal, pressed);
     b->setAnchorPoint({0, 1});
@@ -105,28 +114,11 @@ void GameScene::tdDialog() {
         title = YInternationWords::getGamePattern(pattern) + YInternationWords::getGameLevel(level);
     eng::Label* titleLabel = eng::Label::createWithSystemFont(title, "", 16);
     titleLabel->setTextColor({255, 255, 255, 255});
-    titleLabel->setAnchorPoint({0, 1});
-    titleLabel->setPosition(22, ps.height - 7);
-    titleLabel->setName("title");
-    panel->addChild(titleLabel);
-
-    eng::Sprite* baseWord = eng::Sprite::createWithFrameName("img_zi_difen.png");
-    baseWord->setAnchorPoint({0, 1});
-    baseWord->setPosition(18, ps.height - 35);
-    panel->addChild(baseWord);
-    eng::Label* base = digits("img_difen_nub.png", 17, 21);
-    base->setName("difen");
-    base->setAnchorPoint({0, 1});
-    base->setPosition(65, ps.height - 35);
-    panel->addChild(base);
-    eng::Sprite* mulWord = eng::Sprite::createWithFrameName("img_zi_beishu.png");
-    mulWord->setAnchorPoint({0, 1});
-    mulWord->setPosition(297, ps.height - 8);
-    panel->addChild(mulWord);
-    eng::Label* mul = digits("img_difen_nub.png", 17, 21);
-    mul->setName("beishu");
-    mul->setPosition(317, ps.height - 45);
-    panel->addChild(mul);
+    place(panel, titleLabel, {0, 1}, 22, ps.height - 7, "title");
+    place(panel, eng::Sprite::createWithFrameName("img_zi_difen.png"), {0, 1}, 18, ps.height - 35);
+    place(panel, digits("img_difen_nub.png", 17, 21), {0, 1}, 65, ps.height - 35, "difen");
+    place(panel, eng::Sprite::createWithFrameName("img_zi_beishu.png"), {0, 1}, 297, ps.height - 8);
+    place(panel, digits("img_difen_nub.png", 17, 21), {0.5f, 0.5f}, 317, ps.height - 45, "beishu");
 }
 
 void GameScene::topDownFunc() {

@@ -176,6 +176,15 @@ protected:
         runFor(1.0);
         return table;
     }
+    // A point that touches hand card i: the middle of card 0, the middle of
+    // the 40-wide strip that every other card shows at its left edge.
+    eng::Vec2 cardPoint(std::size_t i) const {
+        const CardSprite* c = table->handCards().at(i);
+        return {i == 0 ? c->positionX() : c->positionX() - GameScene::kCardWidth / 2 + GameScene::kStrip / 2,
+                c->positionY()};
+    }
+    void tapCard(std::size_t i) { tapAt(cardPoint(i)); }
+
     GameScene* table = nullptr;
 };
 
