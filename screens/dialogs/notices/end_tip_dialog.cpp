@@ -8,23 +8,23 @@
 
 bool EndTipDialog::isOpen = false;
 
-namespace {
-constexpr const char* kLayer = "exitlayer";
-constexpr const char* kBackground = "exitbg";
-constexpr eng::Color4 kTextColour{177, 119, 58, 255};
-}  // namespace
+using notices::kExitBackground;
+using notices::kExitLayer;
+using notices::kTextColour;
 
-eng::Vec2 EndTipDialog::middlePos(float x, float y) {
-    return dialog_frame::middlePos(kLayer, kBackground, 176, 151, x, y);
+eng::Vec2 notices::exitMiddlePos(float x, float y) {
+    return dialog_frame::middlePos(kExitLayer, kExitBackground, 176, 151, x, y);
 }
+
+eng::Vec2 EndTipDialog::middlePos(float x, float y) { return notices::exitMiddlePos(x, y); }
 
 void EndTipDialog::Show(Callback callback) {
     if (isOpen) return;
-    eng::ColourLayer* layer = dialog_frame::openLayer(nullptr, kLayer);
+    eng::ColourLayer* layer = dialog_frame::openLayer(nullptr, kExitLayer);
     if (!layer) return;
     isOpen = true;
     const float s = eng::Director::instance().visibleSize().height / 640;
-    eng::Sprite* bg = dialog_frame::addBackground(layer, kBackground, "img_ddz_fhtk_bg.png", eng::PictureSource::Frame,
+    eng::Sprite* bg = dialog_frame::addBackground(layer, kExitBackground, "img_ddz_fhtk_bg.png", eng::PictureSource::Frame,
                                                   {40 / s, 0}, dialog_frame::BackgroundScale::Frame);
     const float w = bg->contentSize().width;
     const char* keys[] = {"cjts1", "cjts2"};

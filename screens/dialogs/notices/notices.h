@@ -8,6 +8,7 @@
 // Main thread.
 #pragma once
 
+#include "nodes/geometry.h"
 #include "screens/dialogs/dialog.h"
 
 class EndTipDialog : public Dialog {
@@ -70,6 +71,15 @@ protected:
 };
 
 namespace notices {
+// The endgame notice and the room-limit notice share the leave-table
+// confirmation's layer and background names, and with them one layout.
+constexpr const char* kExitLayer = "exitlayer";
+constexpr const char* kExitBackground = "exitbg";
+// (x - 176, background height + 151 - y) on "exitlayer"/"exitbg".
+eng::Vec2 exitMiddlePos(float x, float y);
+// The brown of the notices' texts.
+constexpr eng::Color4 kTextColour{177, 119, 58, 255};
+
 // Clears every open flag above (tests).
 void resetForTests();
 }  // namespace notices

@@ -6,22 +6,14 @@
 
 bool RoomLimitDialog::isOpen = false;
 
-namespace {
-constexpr const char* kLayer = "exitlayer";
-constexpr const char* kBackground = "exitbg";
-constexpr eng::Color4 kTextColour{177, 119, 58, 255};
-}  // namespace
-
-eng::Vec2 RoomLimitDialog::middlePos(float x, float y) {
-    return dialog_frame::middlePos(kLayer, kBackground, 176, 151, x, y);
-}
+eng::Vec2 RoomLimitDialog::middlePos(float x, float y) { return notices::exitMiddlePos(x, y); }
 
 void RoomLimitDialog::Show() {
     if (isOpen) return;
-    eng::ColourLayer* layer = dialog_frame::openLayer(nullptr, kLayer);
+    eng::ColourLayer* layer = dialog_frame::openLayer(nullptr, notices::kExitLayer);
     if (!layer) return;
     isOpen = true;
-    eng::Sprite* bg = dialog_frame::addBackground(layer, kBackground, "GameRoom/imgRuleBg.png",
+    eng::Sprite* bg = dialog_frame::addBackground(layer, notices::kExitBackground, "GameRoom/imgRuleBg.png",
                                                   eng::PictureSource::File, {0, 0},
                                                   dialog_frame::BackgroundScale::File064);
     const eng::Size size = bg->contentSize();
@@ -35,7 +27,7 @@ void RoomLimitDialog::Show() {
     const float dy[] = {30, -30};
     for (int i = 0; i < 2; ++i) {
         eng::Label* line = eng::Label::createWithSystemFont(YInternationWords::chineseWord(keys[i]), "", 36);
-        line->setTextColor(kTextColour);
+        line->setTextColor(notices::kTextColour);
         line->setPosition(size.width / 2, size.height / 2 + dy[i]);
         bg->addChild(line);
     }

@@ -22,7 +22,6 @@ struct TextPage {
     float innerHeight;
 };
 
-constexpr eng::Color4 kTextColour{177, 119, 58, 255};
 constexpr float kAreaWidth = 970, kAreaHeight = 470;
 
 void showPage(const TextPage& page, bool& isOpen) {
@@ -62,7 +61,7 @@ void showPage(const TextPage& page, bool& isOpen) {
     bg->addChild(area);
 
     eng::Label* text = eng::Label::createWithTTF(YInternationWords::chineseWord(page.textKey), "font/ChillRoundF.ttf", 18);
-    text->setTextColor(kTextColour);
+    text->setTextColor(notices::kTextColour);
     text->setName("text");
     if (page.scrolls) {
         text->setDimensions({880, 880});
