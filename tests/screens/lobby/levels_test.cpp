@@ -162,6 +162,11 @@ TEST_F(LevelsTest, TheNoticesGoOnButtonOpensTheLevelAndItsOtherButtonANewLobby) 
     EXPECT_EQ(endTipButton(0)->normalPicture().name, "btn_normal_blun_little.png");
     EXPECT_EQ(endTipButton(1)->normalPicture().name, "btn_normal_huang_little.png");
     EXPECT_EQ(endTipButton(2), nullptr);
+    // The two lines stand above the buttons, the buttons inside the background.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LT(endTipButton(i)->positionY(), 170 - 11) << i;
+        EXPECT_GT(endTipButton(i)->positionY() - endTipButton(i)->contentSize().height, 0) << i;
+    }
     tapNode(endTipButton(1));
     frames(1);
     EXPECT_FALSE(secondRan);
