@@ -39,7 +39,11 @@ run_one() {
   local summary
   summary=$(tail -1 "$log")
   if [ "$kind" = selfplay ] && grep -q "mode $arg refused" "$log"; then
-    echo "selfplay mode $arg: refused by the logic (not built yet), skipped"
+    echo "selfplay mode $arg: refused by the logic (not built yet), SKIPPED"
+    return 0
+  fi
+  if [ "$kind" = selfplay ] && grep -q "mode $arg is an endgame level" "$log"; then
+    echo "selfplay level $arg: SKIPPED, ddz-selfplay plays room rounds only (a level's preset is no 17-card deal)"
     return 0
   fi
   if [ "$kind" = selfplay ] && [ "$arg" -ge 4010 ] && [ "$arg" -le 4210 ] && [ $rc -ne 0 ] &&
