@@ -486,6 +486,7 @@ bool RoundChecker::Play() {
             Violation("NewGame refused");
             return true;
         }
+        if (!options_.save) g_ddzsaveonend = 0;
         const SingleGame* game = ddzProject::Session();
         scriptedSeat_ = game != nullptr ? game->m_TSWhoLord : -1;
         wild_ = ddzProject::GetLaiziCardsValue();

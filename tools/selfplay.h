@@ -16,6 +16,10 @@ struct SelfPlayOptions {
     bool pinClock = false;        // pin the clock at `clock` (rounds replay exactly)
     int64_t clock = 0;
     bool quiet = false;           // no line per round
+    // Save the player record at the end of every round, as the game does;
+    // false lowers the facade's save-on-end switch after every deal, so the
+    // rounds play the same but never touch the disk after Init.
+    bool save = true;
     std::FILE* out = stdout;      // round lines and the summary line
     std::FILE* err = stderr;      // one line per broken invariant (the first few)
 };

@@ -525,6 +525,7 @@ int PlayingCards::CarculateCardNum() {
 }
 
 void PlayingCards::PrintDebugCountdata() {
+    if (!LogWrites()) return;
     WriteLog("rocket %d big joker %d small joker %d twos %d", tts_KingBomb, tts_BigKing,
              tts_SmallKing, tts_Card2_num);
     for (int i = 0; i < tts_Bomb_num; ++i) WriteLog("bomb %d/%d", tts_Bomb[i][0], tts_Bomb[i][1]);

@@ -212,8 +212,6 @@ int DecryptionData(const unsigned char* text, int length, unsigned char* data, i
 
 // ---- Diagnostics -----------------------------------------------------------
 
-void WriteLog(const char* /*format*/, ...) {}
-
 void CreateLogFile(const char* /*path*/) {}
 
 void MyLock() {}
