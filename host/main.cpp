@@ -6,13 +6,59 @@
 #include "host/demo_app.h"
 #include "host/runner.h"
 
+// ---- --scene table: the table scene opened directly ----
+#ifdef DDZ_TABLE_SCENE
+#include <vector>
+
+#include "screens/table/table_app.h"
+
+namespace {
+// Takes "--scene table" out of the arguments; answers whether it was there.
+bool takeSceneOption(int& argc, char** argv, std::string& error) {
+    bool table = false;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) != "--scene") {
+            rest.push_back(argv[i]);
+            continue;
+        }
+        if (i + 1 >= argc || std::string(argv[i + 1]) != "table") {
+            error = "--scene needs the scene name table";
+            return false;
+        }
+        table = true;
+        ++i;
+    }
+    for (std::size_t i = 0; i < rest.size(); ++i) argv[i] = rest[i];
+    argc = static_cast<int>(rest.size());
+    return table;
+}
+}  // namespace
+#endif
+// ---- end of --scene table ----
+
 int main(int argc, char** argv) {
     std::string error;
+#ifdef DDZ_TABLE_SCENE
+    const bool tableScene = takeSceneOption(argc, argv, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "ddz: %s\n%s  --scene table      open the table directly\n", error.c_str(),
+                     ddzhost::usage().c_str());
+        return 2;
+    }
+#endif
     auto options = ddzhost::parseOptions(argc, argv, error);
     if (!options) {
         std::fprintf(stderr, "ddz: %s\n%s", error.c_str(), ddzhost::usage().c_str());
         return 2;
     }
+#ifdef DDZ_TABLE_SCENE
+    if (tableScene) {
+        TableApp table(DDZ_ART_DIR);
+        ddzhost::DesktopRunner runner(*options, table);
+        return runner.run();
+    }
+#endif
     ddzhost::DemoApp app;
     ddzhost::DesktopRunner runner(*options, app);
     return runner.run();

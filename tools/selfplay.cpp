@@ -320,8 +320,11 @@ bool RoundChecker::Move() {
         // Recognised, and beating the play on the table.
         CCard copy[MAX_PLAY_CARDS];
         std::copy(cards, cards + count, copy);
+        // A follower's cards read as the table's play; a free lead as the
+        // play the mover named (cards with a wild card may read several ways).
+        const int readAs = tableType_ == CT_Invalid ? r : tableType_;
         const int type = CGame_Base::CheckCardsType(count, copy, static_cast<signed char>(wild_),
-                                                    static_cast<signed char>(tableType_));
+                                                    static_cast<signed char>(readAs));
         if (type != r) Violation("seat %d's play reads as %d, the table says %d", seat, type, r);
         const int value = CGame_Base::CarculateCardsValue(r, count, copy, wild_);
         bool beats = false;

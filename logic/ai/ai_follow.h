@@ -5,6 +5,7 @@
 // Internal to the computer players (logic/ai); nothing outside includes it.
 #pragma once
 
+#include "ai/ai_support.h"
 #include "cards/playing_cards.h"
 #include "table/game.h"
 
@@ -36,15 +37,10 @@ int FinishingValue(CGame& g, const PlayingCards& h);
 bool HoldsBombOrRocket(const PlayingCards& h);
 // The strength of bomb i of the hand (its play value); 0 outside the table.
 int BombValue(const PlayingCards& h, int i, int wild);
-// The strongest bomb value of the hand, 0 without bombs.
-int BestBombValue(const PlayingCards& h, int wild);
-// The value of the hand's last card (its highest, wild cards standing last),
-// 0 for an empty hand.
-int LastCardValue(const PlayingCards& h);
 // The highest card value of the hand that is not the wild value; 0 none.
 int HighestNaturalValue(const PlayingCards& h, int wild);
 // True when a play of the table's type and card count above `value` is in the
-// hand (found on a copy); its value in *found when asked.
+// hand (found on a copy); its play value in *found when asked.
 bool CanBeat(CGame& g, const PlayingCards& h, int value, int* found = nullptr);
 
 // True when the `count` cards in `cards` are a play the session takes as an
@@ -53,6 +49,10 @@ bool CanBeat(CGame& g, const PlayingCards& h, int value, int* found = nullptr);
 bool FitsTable(CGame& g, int type, int count, const CCard* cards);
 // `type` when the play in count/out fits the table, else -1.
 int IfFits(CGame& g, int type, const int* count, const CCard* out);
+
+// Going out: the whole hand read with the forced type, when it is a play of
+// the table's type and card count that beats the table; else -1.
+int GoingOut(CGame& g, PlayingCards& h, int forced, int tableType, int* count, CCard* out);
 
 // The first bomb of the hand, in table order, stronger than `value`; the
 // hand's rocket. Each answers only a play that fits the table, else -1.

@@ -23,7 +23,7 @@ int FarmerByType(CGame& g, int seat, bool pre, int tableType, int* count, CCard*
     if (lordFinish > t) t = lordFinish;
     Search s(g, hand, t, count, out);
     const int partnerLast = partner.m_LastPlayValue;
-    const int lordTop = ai_follow::LastCardValue(lord);
+    const int lordTop = ai::HighestValue(&lord);
     const bool lordFar = lord.m_PlayNum >= 4;  // the pre farmer keeps its groups then
     int r = CT_Invalid;
     auto found = [&r](int answer) { return (r = answer) != CT_Invalid; };
@@ -55,7 +55,7 @@ int FarmerByType(CGame& g, int seat, bool pre, int tableType, int* count, CCard*
                 // The landlord's last card: the seat's highest card stops it.
                 if (!ai_follow::HoldsBombOrRocket(hand) && lord.m_nCardsCount == 1) {
                     const int lordCard = lord.CardAt(0).value;
-                    const int top = ai_follow::LastCardValue(hand);
+                    const int top = ai::HighestValue(&hand);
                     if (partnerLast < lordCard && top >= lordCard && top > t &&
                         found(s.Try(top, Search::kAny, &PlayingCards::Get_One_Cards, top))) {
                         return r;

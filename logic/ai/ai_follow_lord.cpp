@@ -78,8 +78,8 @@ int CGame::AutoGetNormalCards_Gen_lord(int seat, int tableType, int* count, CCar
     PlayingCards& hand = *roles.lord;
 
     // Going out with the whole hand.
-    int r = hand.Get_Current_All_Cards(count, out, 15);
-    if (r == tableType && *count == m_currentPlayCardsCount && ai_follow::FitsTable(*this, r, *count, out)) return r;
+    int r = ai_follow::GoingOut(*this, hand, 15, tableType, count, out);
+    if (r != CT_Invalid) return r;
 
     r = AutoGetNormalCards_Gen_lord_onecard(seat, tableType, count, out, 1);
     if (r != CT_Invalid) return r;
@@ -187,7 +187,7 @@ int CGame::AutoGetNormalCards_Gen_lord_Patch(int seat) {
     // when one of its bombs is stronger.
     auto outbombed = [&](const PlayingCards& farmer) {
         const int theirs = ai_follow::BombValue(farmer, 0, wild);
-        return ai_follow::BestBombValue(lord, wild) > theirs;
+        return ai::StrongestBombValue(&lord, wild) > theirs;
     };
     const PlayingCards& pre = *roles.pre;
     if (pre.m_PlayNum == 2 && pre.tts_Bomb_num == 1 && lord.tts_Bomb_num >= 1 &&

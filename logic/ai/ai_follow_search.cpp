@@ -26,15 +26,8 @@ Roles RolesOf(CGame& g) {
 }
 
 int WholeHand(const PlayingCards& h, int forced, int* value) {
-    *value = 0;
-    CCard cards[MAX_PLAY_CARDS];
-    const int n = h.CopyCards(cards);
-    if (n < 1) return CT_Invalid;
-    const int w = EffectiveWild(h.m_laiziValue);
-    const int type = CGame_Base::CheckCardsType(n, cards, static_cast<signed char>(w),
-                                                static_cast<signed char>(forced));
-    if (type == CT_Invalid) return CT_Invalid;
-    *value = CGame_Base::CarculateCardsValue(type, n, cards, w);
+    const int type = ai::WholeHandType(&h, h.m_laiziValue, forced);
+    *value = type == CT_Invalid ? 0 : ai::WholeHandValue(&h, type, h.m_laiziValue);
     return type;
 }
 
@@ -52,20 +45,6 @@ int BombValue(const PlayingCards& h, int i, int wild) {
     return CGame_Base::CarculateBombCardsValue(h.tts_Bomb[i][0], h.tts_Bomb[i][1], wild);
 }
 
-int BestBombValue(const PlayingCards& h, int wild) {
-    int best = 0;
-    for (int i = 0; i < Entries(h.tts_Bomb_num, PlayingCards::kMaxBombs); ++i) {
-        best = std::max(best, BombValue(h, i, wild));
-    }
-    return best;
-}
-
-int LastCardValue(const PlayingCards& h) {
-    const int n = h.m_nCardsCount;
-    if (n < 1 || n > MAX_PLAY_CARDS) return 0;
-    return h.CardAt(n - 1).value;
-}
-
 int HighestNaturalValue(const PlayingCards& h, int wild) {
     int best = 0;
     for (int i = 0; i < h.m_nCardsCount && i < MAX_PLAY_CARDS; ++i) {
@@ -76,13 +55,12 @@ int HighestNaturalValue(const PlayingCards& h, int wild) {
 }
 
 bool CanBeat(CGame& g, const PlayingCards& h, int value, int* found) {
-    CCard cards[MAX_PLAY_CARDS], play[MAX_PLAY_CARDS];
-    const int n = h.CopyCards(cards);
-    const int need = g.m_currentPlayCardsCount;
-    if (n < 1 || need < 1 || need > MAX_PLAY_CARDS) return false;
     const int type = g.m_currentPlayCardsType;
-    if (CGame_Base::Search_Cards_byType(type, n, cards, need, play, value, Wild(g)) == CT_Invalid) return false;
-    if (found != nullptr) *found = CGame_Base::CarculateCardsValue(type, need, play, Wild(g));
+    const int need = g.m_currentPlayCardsCount;
+    if (need < 1 || need > MAX_PLAY_CARDS) return false;
+    CCard play[MAX_PLAY_CARDS];
+    if (!ai::HoldsPlayAbove(&h, type, need, value, Wild(g), play)) return false;
+    if (found != nullptr) *found = ai::PlayValue(type, need, play, Wild(g));
     return true;
 }
 
@@ -97,6 +75,12 @@ bool FitsTable(CGame& g, int type, int count, const CCard* cards) {
 
 int IfFits(CGame& g, int type, const int* count, const CCard* out) {
     return FitsTable(g, type, *count, out) ? type : CT_Invalid;
+}
+
+int GoingOut(CGame& g, PlayingCards& h, int forced, int tableType, int* count, CCard* out) {
+    const int r = h.Get_Current_All_Cards(count, out, forced);
+    if (r != tableType || *count != g.m_currentPlayCardsCount) return CT_Invalid;
+    return IfFits(g, r, count, out);
 }
 
 int FirstBombAbove(CGame& g, PlayingCards& h, int value, int* count, CCard* out) {

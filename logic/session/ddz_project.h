@@ -157,11 +157,13 @@ public:
     // The CardsType the selection would make against the table, -1 when it
     // cannot be played now. The caller's cards are not changed.
     static int CheckingCards(int count, const CCard* cards);
-    // The selection's CardsType ignoring the table and the wild value, -1 none.
+    // The CardsType of 1 .. 20 cards (any seat's play) ignoring the table and
+    // the wild value, -1 none.
     static int CheckingCardsOnlyCheckType(int count, const CCard* cards);
-    // Writes the selection read as `type` (wild cards as colour 5 and the value
-    // they stand for) into `out` (room for 20): 0, -1 when it cannot be read so.
-    // Sorts the caller's `in` cards in place.
+    // Writes 1 .. 20 cards (any seat's play: the table also reads the
+    // computers' plays) read as `type` (wild cards as colour 5 and the value
+    // they stand for) into `out` (room for 20): 0, -1 when it cannot be read
+    // so. Sorts the caller's `in` cards in place.
     static int ChangeLaiziCards(signed char count, CCard* in, signed char type, CCard* out);
     // Completes a touch selection into a straight or pair straight of the
     // user's hand, keeping the colours the user touched: the completed cards
@@ -213,7 +215,8 @@ public:
     // Stores the sex; the name is not kept; not saved. 0.
     static int manager_SetMyInfo(const char* name, int sex);
     // Selects the mode for the next deal: 0 accepted, -1 refused (the mode
-    // stays). Endgame levels are refused until their deals exist.
+    // stays). An endgame id without a preset deal (4120 and above) is refused
+    // before any fee; a level's entry fee is saved at once.
     static int manager_SetCurrentPlayMode(int mode);
     // The entry rules and stakes of a mode. 0; DDZ_FAIL for a null out.
     static int getGameInfo(int mode, ddzModeToDoCheckInfo* out);
@@ -234,11 +237,13 @@ public:
     // A mission's target and coin reward; 0 when not initialised.
     static int GetRenWuPlayCount(int id);
     static int GetRenWuGold(int id);
-    // As GetRenWuUsed.
+    // As GetRenWuUsed, saving once more after a claim.
     static int manager_GetddzRenWuUsed(int id);
-    // The sign-in reward: flag 0 asks (0 waiting, -1 none), flag 1 claims.
+    // The sign-in reward: flag 0 asks (0 waiting, -1 none), flag 1 claims
+    // and saves.
     static int manager_GetddzLianXuUsed(int flag);
-    // The login streak in days.
+    // The day the sign-in offers: the login streak in days, at most 7 (the
+    // last day of the grid, which a longer streak is paid as).
     static int manager_GetddzLianXuTry();
 
     // ---- Dormant operations (no screen calls them) -----------------------------

@@ -64,6 +64,8 @@ void SingleGame::ResetRoundState() {
     m_TSOutCardType = -1;
     m_TSOutCardValue = -1;
     m_current_laiziValue = 0;
+    m_freeLeadLastCount = -1;
+    m_freeLeadLastValue = -1;
 }
 
 int SingleGame::Init() {
@@ -90,7 +92,9 @@ int SingleGame::NewGame() {
     InitNormalManagerData();
 
     if (CheckisCrarck() == 0) {
-        // A level without a preset deal gets no landlord: nothing can be played.
+        // The user is the landlord of a level at once. A level id without a
+        // preset (the facade refuses to select one) gets empty hands and no
+        // landlord: nothing can be played.
         if (CrarckShuffleCards() == 0) CheckisDecideLord();
     } else {
         ShuffleCards();

@@ -40,6 +40,8 @@ enum SessionPlayMode : int {
 
 // Entry fee of an endgame level that has not been passed yet.
 constexpr int kCrackEntryFee = 500;
+// Days of the sign-in grid; a longer streak is paid as its last day.
+constexpr int kSignInDays = 7;
 
 // The entry rules and stakes of one play mode (11 ints). -1 in a limit field:
 // the limit does not apply.
@@ -172,6 +174,25 @@ public:
     int GetCrackModeType(int mode);
     // Records the win of an endgame level (the next level opens). Answers 0.
     int CrarckPlayEnd();
+
+    // ---- Missions and sign-in ------------------------------------------------
+
+    // A mission as the screens see it: -1 not yet earned (or no such id), 0
+    // reward waiting, 2 reward taken.
+    int GetRenWuTry(int id);
+    // A counted mission's target and the coins its list shows; 0 for any
+    // other id.
+    int GetRenWuPlayCount(int id);
+    int GetRenWuGold(int id);
+    // Claims a mission's reward: 0 claimed (the record saved), -1 refused
+    // (not earned or already taken; nothing changes).
+    int GetRenWuUsed(int id);
+    // The day's sign-in reward: flag 0 asks, any other flag claims. 0 the
+    // reward is waiting (asked) or was paid now (claimed), -1 nothing to
+    // claim. The caller saves after a claim.
+    int GetddzLianXuUsed(int flag);
+    // The counter a counted mission is measured by; 0 for other ids.
+    int MissionCounter(int id);
 
     // ---- Session state (read by the facade and the tests) --------------------
 

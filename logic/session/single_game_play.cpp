@@ -91,10 +91,13 @@ int SingleGame::CardsPlaying(int* count, CCard* cards, int seat, int forcedType)
             } else {
                 // The check sorts a copy, so a refused move leaves the
                 // caller's cards alone; an accepted one goes back in the order
-                // the check put it in, which the table shows it by.
+                // the check put it in, which the table shows it by. On a
+                // free lead cards holding a wild card may read as several
+                // plays: they are read as the play the rule chose, the way
+                // the user's chosen reading is.
                 CCard sorted[MAX_PLAY_CARDS];
                 std::memcpy(sorted, cards, sizeof(CCard) * n);
-                const int checked = CheckCards(n, sorted, -1);
+                const int checked = CheckCards(n, sorted, t);
                 if (checked != t) {
                     WriteLog("system error .... %s  Line:%d", "type", __LINE__);
                 } else {
@@ -145,6 +148,12 @@ int SingleGame::AfterMove() {
                  m_currentPlayCardsType, m_currentPlayCardsCount, m_currentPlayCardsValue, m_PlayStepCount);
     }
     if (m_currentPlayCardsType == -1) {
+        // The last play stays readable for the endgame levels' rules; a pass
+        // on a free lead keeps the one already kept.
+        if (m_currentPlayCardsValue != 0) {
+            m_freeLeadLastCount = m_currentPlayCardsCount;
+            m_freeLeadLastValue = m_currentPlayCardsValue;
+        }
         m_currentPlayCardsValue = 0;
         return 0;
     }

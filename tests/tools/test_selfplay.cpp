@@ -79,6 +79,16 @@ TEST_P(SelfPlaySoak, HundredsOfRoundsBreakNoInvariant) {
 INSTANTIATE_TEST_SUITE_P(RoomModes, SelfPlaySoak, ::testing::Values(1010, 1020, 1030, 1040, 8001, 8002),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
+// In the wild-card room a computer's free lead may hold cards that read as
+// several plays (a four with two singles that is also a pair straight): the
+// session must read it as the play the rule chose, not turn it into a pass.
+// These rounds reach such a lead in round 1826.
+TEST_F(SelfPlayTest, AWildFreeLeadIsReadAsThePlayTheComputerChose) {
+    const SelfPlayTotals totals = Run(8002, 1830, 1710072000);
+    EXPECT_EQ(totals.violations, 0) << SelfPlaySummary(totals);
+    EXPECT_EQ(totals.refused, 0) << SelfPlaySummary(totals);
+}
+
 TEST_F(SelfPlayTest, APinnedClockReplaysTheSameRounds) {
     std::string first, second, other;
     const SelfPlayTotals a = Run(8001, 20, kT0, &first);
@@ -155,7 +165,7 @@ TEST_F(SelfPlayTest, RoundLinesTellTheUsersSettlement) {
 TEST_F(SelfPlayTest, ARefusedModeStopsBeforeAnyRound) {
     SelfPlayOptions options;
     options.dir = FreshDir();
-    options.mode = 4010;  // endgame levels cannot be dealt yet
+    options.mode = 4120;  // an endgame id without a deal of its own
     options.quiet = true;
     options.err = nullptr;
     SelfPlayTotals totals;

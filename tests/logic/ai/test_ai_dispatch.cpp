@@ -67,13 +67,20 @@ TEST_F(AiTest, AFreeLeadThatNoRoleRuleAnswersIsTheLowestCard) {
     }
 }
 
-TEST_F(AiTest, FollowingWithoutARoleRuleIsAPass) {
-    table.Set(0, "3 4 5 6 7 8 9 10 J Q K A 2 2");
+TEST_F(AiTest, FollowingIsAnsweredByTheSeatsRoleAndLeavesTheTable) {
+    // Landlord seat 2: its own follow answers; the table's value is kept.
+    table.Set(0, "3 3 4 4");
+    table.Set(1, "3 3 4 4 7 7");
+    table.Set(2, "4 9 K");
     table.m_currentPlayCardsType = CT_Single;
     table.m_currentPlayCardsCount = 1;
-    table.m_currentPlayCardsValue = 3;
+    table.m_currentPlayCardsValue = 5;
+    ASSERT_EQ(table.AutoGetCards(2, CT_Single, &count, out), CT_Single);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(out[0].value, 9);
+    EXPECT_EQ(table.m_currentPlayCardsValue, 5);
+    // A seat that cannot beat the play passes.
     EXPECT_EQ(table.AutoGetCards(0, CT_Single, &count, out), CT_Invalid);
-    EXPECT_EQ(table.m_currentPlayCardsValue, 3);
 }
 
 TEST_F(AiTest, TheScriptedComputerWithAPlanThatDoesNotFitPassesUntilItLeads) {

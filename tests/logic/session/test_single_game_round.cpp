@@ -330,7 +330,8 @@ TEST_F(RoundTest, DoublingByTheHandByRoundAndRole) {
 
 TEST_F(RoundTest, RefusedMovesChangeNothing) {
     StartRound(PLAYMODE_ROOM1, 1, 2, Filler(17), Cards("3 3 5 6 7 8 9 10 J Q K A 2 2 s B 4 4 4 4"), Filler(17));
-    ASSERT_EQ(Play(1, "3"), CT_Single);  // the user leads a 3; seat 2 is to play
+    // The computers hold no 2, joker or bomb: they pass on the user's 2s and jokers.
+    ASSERT_EQ(Play(1, "2"), CT_Single);  // the user leads a 2; seat 2 is to play
     ASSERT_EQ(Pass(2), CT_Single);
     ASSERT_EQ(game->m_nCurrentPlayer, 0);
     int n = 0;
@@ -346,26 +347,26 @@ TEST_F(RoundTest, RefusedMovesChangeNothing) {
 
     // Seat 0 passes; now the user's plays are checked.
     ASSERT_EQ(Pass(0), 0);  // both others passed: free lead for the user
-    ASSERT_EQ(Play(1, "5"), CT_Single);
+    ASSERT_EQ(Play(1, "s"), CT_Single);
     ASSERT_EQ(Pass(2), CT_Single);
     ASSERT_EQ(Pass(0), 0);
-    ASSERT_EQ(Play(1, "6"), CT_Single);
+    ASSERT_EQ(Play(1, "B"), CT_Single);
     ASSERT_EQ(Pass(2), CT_Single);
-    game->m_nCurrentPlayer = 1;  // let the user follow a 6 of his own
+    game->m_nCurrentPlayer = 1;  // let the user follow his own big joker
     const Snapshot mid = Snap();
     struct Bad {
         const char* why;
         std::vector<CCard> cards;
         int count;
     } bad[] = {
-        {"a card the user does not hold", {{0, 6}}, 1},
+        {"a card the user does not hold", {{2, 6}}, 1},
         {"a card twice that is held once", {{0, 7}, {0, 7}}, 2},
         {"no cards", {{0, 7}}, 0},
         {"a negative count", {{0, 7}}, -3},
         {"more than a hand", std::vector<CCard>(21, CCard{0, 7}), 21},
         {"more than the hand holds", Cards("4 4 4 4 7 8 9 10 J Q K A 2 2 s B 3 5 7 9"), 20},
         {"lower value", {{1, 3}}, 1},
-        {"another type", Cards("2 2"), 2},
+        {"another type", Cards("3 3"), 2},
         {"no play at all", Cards("7 9"), 2},
         {"a marked card", {{0, 1001}}, 1},
     };
@@ -376,7 +377,7 @@ TEST_F(RoundTest, RefusedMovesChangeNothing) {
         EXPECT_EQ(game->CardsPlaying(&count, cards.data(), 1, -1), -1) << b.why;
         EXPECT_EQ(Snap(), mid) << b.why;
     }
-    EXPECT_EQ(Play(1, "7"), CT_Single);
+    EXPECT_EQ(Play(1, "4 4 4 4"), CT_Bomb);
 }
 
 TEST_F(RoundTest, EqualValueIsRefusedAndAHigherOneStands) {

@@ -1,0 +1,184 @@
+// The table's frame: creation and set-up, the listeners, the coordinate
+// helpers, the leave flow, the start of a round and the hand orders.
+#include "screens/table/game_scene.h"
+
+#include <algorithm>
+
+#include "actions/actions.h"
+#include "core/director.h"
+#include "screens/services/person_data.h"
+#include "services/log.h"
+
+int g_tableWildValue = 0;
+
+namespace {
+constexpr const char* kTag = "GameScene";
+constexpr float kFirstRoundDelay = 1.0f;
+constexpr float kPotTickSeconds = 1.0f;
+constexpr int kPotTickCoins = 10;
+}  // namespace
+
+GameScene::Links& GameScene::links() {
+    static Links l;
+    return l;
+}
+
+eng::Scene* GameScene::createScene(int modeOrLevel) {
+    eng::Scene* scene = eng::create<eng::Scene>();
+    if (GameScene* table = create(modeOrLevel))
+        scene->addChild(table);
+    else
+        eng::logf(eng::LogPriority::Error, kTag, "the table for %d could not be made", modeOrLevel);
+    return scene;
+}
+
+GameScene* GameScene::create(int modeOrLevel) {
+    auto* table = new GameScene();
+    // A table that refuses its set-up is never added anywhere and is collected
+    // at the end of the frame.
+    if (!table->init(modeOrLevel)) return nullptr;
+    return table;
+}
+
+GameScene::~GameScene() = default;
+
+bool GameScene::init(int modeOrLevel) {
+    if (!eng::Layer::init()) return false;
+    m_visibleSize = eng::Director::instance().visibleSize();
+    eng::logf(eng::LogPriority::Debug, kTag, "ScreenSize(%f%f)", m_visibleSize.width, m_visibleSize.height);
+    m_crackLevel = -1;
+    if (modeOrLevel <= 99) {
+        m_playMode = getCrackID(modeOrLevel);
+        m_crackLevel = modeOrLevel;
+    } else {
+        m_playMode = modeOrLevel;
+    }
+    showUI();
+    initListener();
+    doKeyListener();
+    AutoPlayLastCard(1);
+    m_countBadge = nullptr;
+    m_leftCountLabel = nullptr;
+    m_rightCountLabel = nullptr;
+    runAction(eng::sequence(eng::delay(kFirstRoundDelay), eng::call([this] { NewGameStart2(); })));
+    schedule(
+        [](float dt) {
+            if (links().potTick)
+                links().potTick(dt);
+            else
+                PersonData::getInstance()->addCurSaveGoldCount(kPotTickCoins);
+        },
+        kPotTickSeconds, "checkAddSaveGold");
+    return true;
+}
+
+int GameScene::getCrackID(int level) { return level >= 2 && level <= 10 ? 4000 + 10 * level : 4010; }
+
+eng::Vec2 GameScene::Pos(int x, int y) const {
+    return {static_cast<float>(x), static_cast<float>(static_cast<int>(m_visibleSize.height - static_cast<float>(y)))};
+}
+
+eng::Vec2 GameScene::getPostionOfWord(int kind, int seat) const {
+    if (kind == 0) {
+        if (seat == 0) return Pos(230, 100);
+        if (seat == 1) return {m_visibleSize.width / 2, 310};
+        return Pos(730, 100);
+    }
+    if (kind == 1) {
+        if (seat == 0) return Pos(200, 120);
+        if (seat == 1) return Pos(200, 400);
+        return Pos(760, 120);
+    }
+    if (seat == 0) return Pos(130, 100);
+    if (seat == 2) return Pos(830, 100);
+    return {0, 0};
+}
+
+eng::Vec2 GameScene::midPos(float a, float b, float c, float d, eng::Node* node) const {
+    return {c - a, (node ? node->contentSize().height : 0) + b - d};
+}
+
+void GameScene::deleteAlarm(eng::Node* button) {
+    if (!button) return;
+    eng::Node* table = button->parent();
+    if (!table) return;
+    table->unschedule(&GameScene::timeReduce);
+    table->removeChild(m_clockSprite);
+    m_clockSprite = nullptr;
+}
+
+void GameScene::timeReduce(float) {}
+
+void GameScene::initListener() {
+    auto listener = eng::TouchListener::make();
+    listener->setSwallowTouches(true);
+    listener->onBegan = [this](const eng::Touch& t) { return onTouchBegan(t); };
+    listener->onMoved = [this](const eng::Touch& t) { onTouchMoved(t); };
+    listener->onEnded = [this](const eng::Touch& t) { onTouchEnded(t); };
+    listener->onCancelled = [this](const eng::Touch& t) { onTouchCancelled(t); };
+    eng::Director::instance().events().addTouchListener(listener, this);
+}
+
+void GameScene::doKeyListener() {
+    auto listener = eng::KeyListener::make();
+    listener->onReleased = [this](int code) {
+        if (code == eng::kKeyBack) backMainScene();
+    };
+    eng::Director::instance().events().addKeyListener(listener, this);
+}
+
+void GameScene::backMainScene() {
+    Callback leave = [](eng::Node*) { ddzProject::CurrentPlayAbort(); };
+    if (links().leaveDialog)
+        links().leaveDialog(m_playMode, std::move(leave));
+    else
+        // Without the confirmation nothing is left: leaving unasked would cost
+        // the round's leave penalty.
+        eng::logf(eng::LogPriority::Info, kTag, "no leave-table confirmation yet; the table stays");
+}
+
+void GameScene::AutoPlayLastCard(int) {}
+
+void GameScene::NewGameStart2() {
+    // Clear what the previous round left.
+    clearCards(m_handCards);
+    m_selectedCards.clear();
+    clearCards(m_centerPlayed);
+    clearCards(m_leftPlayed);
+    clearCards(m_rightPlayed);
+    for (auto* list : {&m_leftFaceUp, &m_rightFaceUp}) {
+        for (CardSprite* c : *list) m_faceUpNode->removeChild(c);
+        list->clear();
+    }
+    if (m_leftCountLabel) m_leftCountLabel->setText("0");
+    if (m_rightCountLabel) m_rightCountLabel->setText("0");
+    removeChildByName("ybqshake");
+    headIconEx(0, 0);
+    headIconEx(1, 1);
+    headIconEx(2, 2);
+
+    if (ddzProject::manager_SetCurrentPlayMode(m_playMode) != 0) {
+        eng::logf(eng::LogPriority::Warn, kTag, "the mode %d was refused; no deal", m_playMode);
+        return;
+    }
+    g_tableWildValue = 0;
+    if (ddzProject::NewGame() != 0) {
+        eng::logf(eng::LogPriority::Warn, kTag, "no new round");
+        return;
+    }
+    showEvScore();
+    PrintNowCards(0);
+    g_tableWildValue = std::max(0, ddzProject::GetLaiziCardsValue());
+}
+
+void GameScene::clearCards(std::vector<CardSprite*>& cards) {
+    for (CardSprite* c : cards) removeChild(c);
+    cards.clear();
+}
+
+bool SortCard(CardSprite* a, CardSprite* b) {
+    if (ddzProject::CheckisDecideLord() == -1) return a->getCardValue() < b->getCardValue();
+    return a->getCardValue() > b->getCardValue();
+}
+
+bool EndingSortCard(CardSprite* a, CardSprite* b) { return a->getCardValue() < b->getCardValue(); }

@@ -1,0 +1,235 @@
+// The table scene: one GameScene layer is the whole playing screen. It shows
+// the round as the logic has it (hands, played cards, counts, seats), takes the
+// user's touches on the hand, runs every timer of the table as an action or a
+// schedule on itself, and reaches the logic only through the facade.
+//
+// Coordinates are the table's, origin at the bottom-left; W and H are the
+// visible width and height read once at set-up. `Pos(x, y)` turns a position
+// measured from the top-left into (x, H - y), the second coordinate cut to a
+// whole number.
+//
+// Nodes that other steps find again carry names (seat panels "lpshake",
+// "cpshake", "rpshake" with "lphoto"/"lLevel"..., plates "lmshake"... with their
+// coin captions "lscore"..., badges "playerLeftCardBg"/"playerRightCardBg",
+// words "callLandlord"..., strips "hostingbg"/"ybqshake") or tags (status strip
+// 100 on the top bar, info panel 101 on the header). The round flow (bids,
+// turns, clocks, end of round) is built on these operations.
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "events/events.h"
+#include "nodes/scene.h"
+#include "screens/services/card_sprite.h"
+#include "session/ddz_project.h"
+#include "sprites/sprite.h"
+#include "text/label.h"
+#include "widgets/button.h"
+#include "widgets/progress_bar.h"
+
+// The round's wild value as read from the session at round start, 0 before the
+// deal and in rounds without wild cards.
+extern int g_tableWildValue;
+
+class GameScene : public eng::Layer {
+public:
+    using Callback = std::function<void(eng::Node*)>;
+
+    // What the table asks of screens built elsewhere (the leave-table
+    // confirmation, the settings dialog, the lobby's savings-pot tick). Each
+    // slot is empty until that screen registers itself; see `links()`.
+    struct Links {
+        // Shows the leave-table confirmation for the mode; the callback runs when
+        // the user confirms, before the dialog goes back to the lobby.
+        std::function<void(int mode, Callback onConfirm)> leaveDialog;
+        // Shows the settings dialog (fromLobby false: on the table).
+        std::function<void(bool fromLobby, Callback)> settingsDialog;
+        // The lobby's savings-pot tick; empty: 10 coins into the pot.
+        std::function<void(float)> potTick;
+    };
+    static Links& links();
+
+    // Hand card metrics of the hit test and the layouts.
+    static constexpr float kCardWidth = 126, kCardHeight = 171, kStrip = 40;
+    static constexpr float kHandY = 85;
+    static constexpr int kStatusStripTag = 100, kInfoPanelTag = 101, kLevelNumberTag = 20;
+    static constexpr int kTopBarInTag = 101, kHeaderOutTag = 201, kTopBarOutTag = 102, kHeaderInTag = 202;
+    static constexpr float kGuardHeight = 171, kGuardWidth = 960;
+
+    // A new scene holding a new table for a PlayModeType (above 99) or a
+    // CrackLevel (99 or less); an empty scene when the table cannot be made.
+    static eng::Scene* createScene(int modeOrLevel);
+    // The table itself, set up; null when its set-up fails.
+    static GameScene* create(int modeOrLevel);
+    // The set-up; false only when the layer's own set-up fails.
+    virtual bool init(int modeOrLevel);
+
+    static int getCrackID(int level);
+    eng::Vec2 Pos(int x, int y) const;
+    // Anchor of a seat's turn clock (kind 0), word (1) or count badge (2).
+    eng::Vec2 getPostionOfWord(int kind, int seat) const;
+    // Stops the running turn clock; the button passes itself (null: nothing).
+    void deleteAlarm(eng::Node* button);
+    void initListener();
+    void doKeyListener();
+    // Opens the leave-table confirmation.
+    void backMainScene();
+    eng::Vec2 midPos(float a, float b, float c, float d, eng::Node* node) const;
+
+    // ---- a round at the table ----
+    // Starts a round: clears the table, deals through the facade and shows the
+    // hands. The first one runs 1 s after the table opens.
+    void NewGameStart2();
+    void AutoPlayLastCard(int flag);
+    // The turn clock's tick (the clock itself belongs to the round flow).
+    void timeReduce(float dt);
+
+    // ---- seat panels and captions ----
+    void showUI();
+    void bottomUI();
+    void playersInfo();
+    void showSystemTime();
+    void systemTimeChange(float dt);
+    int64_t getCurTime() const;
+    void showCardMul(int seat);
+
+    // ---- status strip, top bar, seat captions ----
+    void tdDialog();
+    void topDownFunc();
+    void switchFunc();
+    void timeToString();
+    // The clock text of an hour and minute, "HH:MM".
+    static std::string clockText(int hour, int minute);
+    void showBattery();
+    void batteryChange(float dt);
+    void showEvScore();
+    void showText(int seat, int kind, eng::Vec2 position);
+    void showToHideOfLR(int seat, int kind, eng::Vec2 position);
+    void deleteWord(const std::string& name);
+    void headIconEx(int seat, int role);
+    void checkAddSaveGold(float dt);
+    // The node name of a seat word kind 0..6, "" for any other.
+    static const char* wordName(int kind);
+
+    // ---- hands and played cards ----
+    void PrintNowCards(int mode);
+    void myCardPostion(int endgame);
+    eng::ActionPtr oddCardMove(int count, int middle, int index, float step, eng::ActionPtr fallback);
+    eng::ActionPtr evenCardMove(int count, int middle, int index, float step, eng::ActionPtr fallback);
+    void dealCard();
+    void playCardAction();
+    void deleteDealCard(CardSprite* card);
+    void deleteDealCard(std::vector<CardSprite*>& cards);
+    void remainCard();
+    void remainingCardAction(CardSprite* card, int index);
+    void AIPlayRealCard(int seat, const CCard* cards, int count, int type);
+    void showLeftCards();
+    void showRightCards();
+    void turnOver(int seat, const CCard* cards);
+    void showLRCount(const std::string& name, int count, eng::Vec2 position);
+    void showCardCount(int seat);
+
+    // ---- touch selection ----
+    bool onTouchBegan(const eng::Touch& touch);
+    void onTouchMoved(const eng::Touch& touch);
+    void onTouchEnded(const eng::Touch& touch);
+    void onTouchCancelled(const eng::Touch& touch);
+    int findCard(eng::Vec2 point, bool unused);
+    void move(const eng::Touch& touch);
+    void touchEndControl();
+
+    // ---- overlay strip ----
+    void Greater(int hosting);
+
+    // ---- read side, for the round flow and tests ----
+    int playMode() const { return m_playMode; }
+    int crackLevel() const { return m_crackLevel; }
+    bool isEndgame() const { return m_playMode > 4009 && m_playMode <= 4100; }
+    bool headerShown() const { return m_headerShown; }
+    int leftSex() const { return m_leftSex; }
+    int rightSex() const { return m_rightSex; }
+    int userSex() const { return m_userSex; }
+    eng::Size visibleSize() const { return m_visibleSize; }
+    const std::vector<CardSprite*>& handCards() const { return m_handCards; }
+    const std::vector<CardSprite*>& selectedCards() const { return m_selectedCards; }
+    const std::vector<CardSprite*>& leftPlayed() const { return m_leftPlayed; }
+    const std::vector<CardSprite*>& rightPlayed() const { return m_rightPlayed; }
+    const std::vector<CardSprite*>& leftFaceUp() const { return m_leftFaceUp; }
+    const std::vector<CardSprite*>& rightFaceUp() const { return m_rightFaceUp; }
+    eng::Node* topBar() const { return m_topBar; }
+    eng::Node* headerBar() const { return m_headerBar; }
+    eng::Node* faceUpNode() const { return m_faceUpNode; }
+    eng::Label* dayTimeLabel() const { return m_dayTimeLabel; }
+    eng::Label* batteryLabel() const { return m_batteryLabel; }
+    eng::ProgressBar* batteryBar() const { return m_batteryBar; }
+    eng::Label* leftCountLabel() const { return m_leftCountLabel; }
+    eng::Label* rightCountLabel() const { return m_rightCountLabel; }
+
+protected:
+    GameScene() = default;
+    ~GameScene() override;
+
+private:
+    // A card node of the table: colour, value and the round's wild value.
+    CardSprite* makeCard(const CCard& card);
+    void logCard(const CCard& card);
+    // The computers' face-up hands at an endgame table (left seat 0, right 2).
+    void showFaceUpHand(int seat, const CCard* cards, int count);
+    // Removes every node of the list from the table and empties it.
+    void clearCards(std::vector<CardSprite*>& cards);
+    // The world-space lower-left corner of a hand card's hit rectangle.
+    eng::Vec2 cardCorner(const CardSprite* card) const;
+
+    int m_firstBidder = 0;
+    int m_firstCalled = 0;
+    int m_curSeat = 0;
+    int m_turnCount = 0;
+    int m_lordCalled = 0;
+    int m_leftWarned = 0, m_rightWarned = 0;
+    eng::Size m_visibleSize;
+    eng::Label* m_clockLabel = nullptr;
+    eng::Sprite* m_clockSprite = nullptr;
+    int m_clockCount = 0;
+    int m_clockShown = 0;
+    int m_aiDelay = 0;
+    CardSprite* m_touchCard = nullptr;
+    std::vector<CardSprite*> m_handCards;
+    std::vector<CardSprite*> m_selectedCards;
+    eng::Vec2 m_touchNow, m_touchStart, m_touchMove;
+    std::vector<CardSprite*> m_sweptCards;
+    bool m_headerShown = false;
+    eng::Node* m_topBar = nullptr;
+    eng::Node* m_headerBar = nullptr;
+    eng::Node* m_baseNode = nullptr;
+    eng::Sprite* m_noteCardOn = nullptr;
+    eng::Sprite* m_noteCardOff = nullptr;
+    std::vector<eng::Label*> m_noteCardLabels;
+    std::vector<CardSprite*> m_leftPlayed, m_rightPlayed, m_centerPlayed;
+    eng::Sprite* m_countBadge = nullptr;
+    eng::Label* m_leftCountLabel = nullptr;
+    eng::Label* m_rightCountLabel = nullptr;
+    int m_doubleMul = 0;
+    int m_baseScore = 0;
+    int m_bombMul = 0;
+    int m_grabMul = 0;
+    int m_totalMul = 0;
+    int m_leftSex = 0, m_rightSex = 0, m_userSex = 0;
+    std::vector<CardSprite*> m_leftFaceUp, m_rightFaceUp;
+    eng::Node* m_faceUpNode = nullptr;
+    int m_playMode = 0;
+    int m_levelSeconds = 0;
+    int m_crackLevel = 0;
+    eng::Label* m_dayTimeLabel = nullptr;
+    eng::Label* m_batteryLabel = nullptr;
+    eng::ProgressBar* m_batteryBar = nullptr;
+    bool m_hosting = false;
+};
+
+// Hand orders: SortCard ascending by value while no landlord is decided and
+// descending once one is; EndingSortCard always ascending.
+bool SortCard(CardSprite* a, CardSprite* b);
+bool EndingSortCard(CardSprite* a, CardSprite* b);
