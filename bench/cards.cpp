@@ -37,7 +37,10 @@ void AllPlays(benchmark::internal::Benchmark* b) {
     for (size_t i = 0; i < Table().size(); ++i) b->Arg(static_cast<int64_t>(i));
 }
 
-void BM_RecognisePlay(benchmark::State& state) {
+// Times `rule` on the play of the case, on a fresh copy of its cards every
+// iteration.
+template <typename Rule>
+void TimePlay(benchmark::State& state, Rule rule) {
     const Play& p = PlayOf(state);
     if (!Prepare(state, p)) return;
     const int n = static_cast<int>(p.cards.size());
@@ -45,37 +48,32 @@ void BM_RecognisePlay(benchmark::State& state) {
     for (auto _ : state) {
         std::copy(p.cards.begin(), p.cards.end(), work);
         benchmark::DoNotOptimize(work);
-        benchmark::DoNotOptimize(CGame_Base::CheckCardsType(n, work, static_cast<signed char>(p.wild), 0));
+        benchmark::DoNotOptimize(rule(p, n, work));
     }
+}
+
+void BM_RecognisePlay(benchmark::State& state) {
+    TimePlay(state, [](const Play& p, int n, CCard* work) {
+        return CGame_Base::CheckCardsType(n, work, static_cast<signed char>(p.wild), 0);
+    });
 }
 BENCHMARK(BM_RecognisePlay)->Apply(AllPlays);
 
 void BM_ValuePlay(benchmark::State& state) {
-    const Play& p = PlayOf(state);
-    if (!Prepare(state, p)) return;
-    const int n = static_cast<int>(p.cards.size());
-    CCard work[MAX_PLAY_CARDS];
-    for (auto _ : state) {
-        std::copy(p.cards.begin(), p.cards.end(), work);
-        benchmark::DoNotOptimize(work);
-        benchmark::DoNotOptimize(CGame_Base::CarculateCardsValue(p.type, n, work, p.wild));
-    }
+    TimePlay(state, [](const Play& p, int n, CCard* work) {
+        return CGame_Base::CarculateCardsValue(p.type, n, work, p.wild);
+    });
 }
 BENCHMARK(BM_ValuePlay)->Apply(AllPlays);
 
 // The reading of every wild play of the table as its type.
 void BM_WildReading(benchmark::State& state) {
-    const Play& p = PlayOf(state);
-    if (!Prepare(state, p)) return;
-    const int n = static_cast<int>(p.cards.size());
-    CCard work[MAX_PLAY_CARDS];
     CCard out[MAX_PLAY_CARDS];
-    for (auto _ : state) {
-        std::copy(p.cards.begin(), p.cards.end(), work);
-        benchmark::DoNotOptimize(work);
-        benchmark::DoNotOptimize(CGame_Base::ChangeLaiCards_byType(p.type, n, work, out, p.wild));
+    TimePlay(state, [&out](const Play& p, int n, CCard* work) {
+        const int r = CGame_Base::ChangeLaiCards_byType(p.type, n, work, out, p.wild);
         benchmark::DoNotOptimize(out);
-    }
+        return r;
+    });
 }
 BENCHMARK(BM_WildReading)->Apply([](benchmark::internal::Benchmark* b) {
     for (size_t i = 0; i < Table().size(); ++i)

@@ -30,8 +30,8 @@ BENCHMARK(BM_FlushCardsTable)->ArgNames({"cards", "wild"})->ArgsProduct({{17, 20
 
 // Args: type, hand size, wild value. The play's size is that of the type's
 // play in the fixed table; the search is a lead's (beats value 0), over a
-// pool of 256 dealt hands, answered or not. "found" is the share of hands
-// that held one.
+// pool of 256 dealt hands held in the card order as a seat holds them,
+// answered or not. "found" is the share of hands that held one.
 void BM_Finder(benchmark::State& state) {
     const int type = static_cast<int>(state.range(0));
     const int size = static_cast<int>(state.range(1));
@@ -39,7 +39,8 @@ void BM_Finder(benchmark::State& state) {
     int need = 0;
     for (const auto& p : benchplays::Table())
         if (p.type == type) need = static_cast<int>(p.cards.size());
-    const auto hands = MakeHands(256, size, 9);
+    auto hands = MakeHands(256, size, 9);
+    for (auto& h : hands) CGame_Base::SortCards(size, h.data(), wild);
     CCard work[MAX_PLAY_CARDS];
     CCard out[MAX_PLAY_CARDS];
     size_t i = 0;
