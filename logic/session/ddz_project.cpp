@@ -527,13 +527,22 @@ int ddzProject::GetTSOutCardType() {
     return game == nullptr ? 0 : game->m_TSOutCardType;
 }
 
-int ddzProject::manager_ExchangeNoteCard(int /*days*/) {
-    return DDZ_FAIL;  // not built yet
+namespace {
+
+// A dormant offer of the session, saved when it was made.
+int SavedWhenDone(int (SingleGame::*offer)(int), int argument) {
+    SingleGame* game = Ready();
+    if (game == nullptr) return DDZ_FAIL;
+    const int r = (game->*offer)(argument);
+    if (r == 0) game->MyFlushDatatoSqlite();
+    return r;
 }
 
-int ddzProject::manager_CheckAwardModeUsed(int /*id*/) {
-    return DDZ_FAIL;  // not built yet
-}
+}  // namespace
+
+int ddzProject::manager_ExchangeNoteCard(int days) { return SavedWhenDone(&SingleGame::ExchangeNoteCard, days); }
+
+int ddzProject::manager_CheckAwardModeUsed(int id) { return SavedWhenDone(&SingleGame::CheckAwardModeUsed, id); }
 
 int ddzProject::manager_GetNoteCardIsUsed(int kind) {
     SingleGame* game = Ready();
@@ -555,6 +564,8 @@ int ddzProject::manager_DataEntryTryNoteCard(long code) {
         game->m_NoteCard1 = Saturate32(static_cast<int64_t>(game->m_NoteCard1) + 1, 0);
     } else {
         const int64_t add = Bounded(code) - 2413;
+        // A code that would leave fewer than no counters is refused, not cut.
+        if (int64_t{game->m_NoteCard3} + add < 0) return DDZ_FAIL;
         game->m_NoteCard3 = Saturate32(static_cast<int64_t>(game->m_NoteCard3) + add, 0);
     }
     return game->MyFlushDatatoSqlite();

@@ -250,14 +250,19 @@ public:
 
     // The break-to-end task type; 0 when not initialised.
     static int GetTSOutCardType();
+    // Starts a 1- or 3-day card counter from an owned item; saves when done.
+    // 0 started, -1 refused (no such item, or another day count).
     static int manager_ExchangeNoteCard(int days);
+    // Exchanges coupons, call credit or coins (ddzJPtype 501..512, 601..604);
+    // saves when done. 0 exchanged, -1 refused.
     static int manager_CheckAwardModeUsed(int id);
     // kind 1: the 1-day card counter's state minus 1 (0 active today); kind 3:
     // 0 when the 3-day counter runs, else -1; kind 0: 0 when either runs, else
     // -1; other kinds -1.
     static int manager_GetNoteCardIsUsed(int kind);
     // Code 2414 adds one 1-day card counter, any other code adds code - 2413
-    // 3-day ones (the count stays within 0 and the top of its range); then
-    // saves: the save's answer. Needs only a session: 0 without one.
+    // 3-day ones (up to the top of the count's range); then saves: the save's
+    // answer. A code that would take the count below 0 is refused (-1,
+    // nothing changed or saved). Needs only a session: 0 without one.
     static int manager_DataEntryTryNoteCard(long code);
 };

@@ -31,9 +31,11 @@ SingleGame::SingleGame() {
     // screens ask before the first deal (leaving included) reads defined values.
     ResetRoundState();
     ResetRoundAccount();
-    m_LeagueRoundCount = 0;
-    m_LeagueHeatFlag = 0;
-    m_LeagueOutFlag = 0;
+    m_LeagueOutStep = 0;
+    m_LeagueOutStepCount = 0;
+    m_LeagueOutRoundCount = 0;
+    m_WuXianPot = 0;
+    m_LeagueScaledRound = 0;
     m_RefusedAutoMoves = 0;
     m_GamePlayMode = PLAYMODE_NONE;
     m_TSDealsGiven = 0;
@@ -90,6 +92,8 @@ int SingleGame::NewGame() {
     if (Get_Score() < 0) Set_Score(0);
     // The round account of the deal; the computers' coins into the mode's band.
     InitNormalManagerData();
+    // The contest step; outside a contest it only resets the contest factors.
+    LeagueGonoManagerData();
 
     if (CheckisCrarck() == 0) {
         // The user is the landlord of a level at once. A level id without a
@@ -98,6 +102,7 @@ int SingleGame::NewGame() {
         if (CrarckShuffleCards() == 0) CheckisDecideLord();
     } else {
         ShuffleCards();
+        if (CheckisBreaktoEnd(m_GamePlayMode) == 0) GetTSproTSCardTypeAndValue();
     }
     return 0;
 }

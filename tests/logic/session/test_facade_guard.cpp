@@ -258,7 +258,9 @@ TEST_F(FacadeTest, NoMoveBeforeTheLandlordNorAfterTheWinner) {
     EXPECT_EQ(ddzProject::GetCardsCount(SEAT_RIGHT), right);
 }
 
-TEST_F(FacadeTest, OperationsOfLaterFeaturesAnswerAFailure) {
+// Ids that are no exchange, and an activation without a card-counter item,
+// are refused and take nothing.
+TEST_F(FacadeTest, DormantOffersRefuseWhatIsNoOffer) {
     for (int id : {701, 751, 2010, 4051}) {
         EXPECT_EQ(ddzProject::manager_CheckAwardModeUsed(id), DDZ_FAIL) << id;
     }

@@ -120,12 +120,14 @@ TEST_F(FacadeTest, CoinsFromOutsideARound) {
 TEST_F(FacadeTest, CardCountersAndRecordReads) {
     struct Add {
         long code;
+        int answer;
         int one, three;  // owned counters afterwards
     };
-    const Add adds[] = {{2414, 1, 0}, {2416, 1, 3}, {2414, 2, 3}, {2413, 2, 3}, {0, 2, 0},
-                        {LONG_MAX, 2, INT_MAX}, {LONG_MIN, 2, 0}};
+    // A code that would take the 3-day counters below 0 is refused whole.
+    const Add adds[] = {{2414, 0, 1, 0}, {2416, 0, 1, 3}, {2414, 0, 2, 3}, {2413, 0, 2, 3}, {0, DDZ_FAIL, 2, 3},
+                        {2411, 0, 2, 1},  {2411, DDZ_FAIL, 2, 1}, {LONG_MAX, 0, 2, INT_MAX}, {LONG_MIN, DDZ_FAIL, 2, INT_MAX}};
     for (const Add& a : adds) {
-        EXPECT_EQ(ddzProject::manager_DataEntryTryNoteCard(a.code), 0) << a.code;
+        EXPECT_EQ(ddzProject::manager_DataEntryTryNoteCard(a.code), a.answer) << a.code;
         UserInfo_st info{};
         ASSERT_EQ(ddzProject::manager_GetPlayerInfo(&info, SEAT_CENTER), 0);
         EXPECT_EQ(info.m_NoteCard1, a.one) << a.code;
