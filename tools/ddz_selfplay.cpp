@@ -2,7 +2,8 @@
 // screen would, with the user's seat played by the computer's rules, and
 // checks the round's invariants after every move.
 //
-//   ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--dormant] [--clock SECONDS] [--quiet] [--no-save]
+//   ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--dormant] [--clock SECONDS] [--quiet]
+//                [--no-save]
 //
 // Prints one line a round and a summary line; exits 1 when an invariant broke,
 // 2 for bad options or a data folder that cannot be used.
@@ -15,13 +16,13 @@
 #include <system_error>
 
 #include "selfplay.h"
-#include "tool_args.h"
 
 namespace {
 
 void Usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--dormant] [--clock SECONDS] [--quiet] [--no-save]\n"
+                 "usage: ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--dormant] [--clock SECONDS] [--quiet]\n"
+                 "                    [--no-save]\n"
                  "  --dir DIR        data folder (default: ddz in the user's data directory)\n"
                  "  --rounds N       rounds to play (default 10)\n"
                  "  --mode ID        play mode: 1010, 1020, 1030, 1040, 8001, 8002 (default 1010)\n"
@@ -30,7 +31,18 @@ void Usage(std::FILE* to) {
                  "                   2011..2069 (not the tens); the record gets what their entry takes\n"
                  "  --clock SECONDS  pin the clock at SECONDS since the epoch: rounds replay exactly\n"
                  "  --quiet          only the summary line\n"
-                 "  --no-save        rounds end without saving the record\n");
+                 "  --no-save        never save the player record at the end of a round (the\n"
+                 "                   rounds play the same; for measuring and soaking)\n");
+}
+
+bool ParseLong(const char* text, long long lo, long long hi, long long* out) {
+    if (text == nullptr || *text == '\0') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0' || v < lo || v > hi) return false;
+    *out = v;
+    return true;
 }
 
 std::string DefaultDir() {
@@ -40,8 +52,6 @@ std::string DefaultDir() {
     if (home != nullptr && *home != '\0') return std::string(home) + "/.local/share/ddz";
     return "ddz";
 }
-
-using tool_args::ParseLong;
 
 }  // namespace
 
@@ -58,7 +68,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--no-save") {
-            options.saveOnEnd = false;
+            options.save = false;
         } else if (arg == "--dormant") {
             options.dormant = true;
         } else if (arg == "--dir" && value != nullptr && *value != '\0') {
