@@ -1,6 +1,7 @@
 // ddz-selfplay: plays whole rounds through the game's facade, as a table
 // screen would, with the user's seat played by the computer's rules, and
-// checks the round's invariants after every move.
+// checks the round's invariants after every move. An endgame level is played
+// from its preset deal and settled by the level's own rules.
 //
 //   ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--dormant] [--clock SECONDS] [--quiet]
 //                [--no-save]
@@ -25,7 +26,8 @@ void Usage(std::FILE* to) {
                  "                    [--no-save]\n"
                  "  --dir DIR        data folder (default: ddz in the user's data directory)\n"
                  "  --rounds N       rounds to play (default 10)\n"
-                 "  --mode ID        play mode: 1010, 1020, 1030, 1040, 8001, 8002 (default 1010)\n"
+                 "  --mode ID        play mode: 1010, 1020, 1030, 1040, 8001, 8002 (default 1010), or an\n"
+                 "                   endgame level 4010..4110 (steps of 10; opened first when locked)\n"
                  "  --dormant        allow the modes no screen offers: contests 3010..3090 (steps of 10)\n"
                  "                   and 7001..7008, unlimited doubling 6001..6003, break-to-end levels\n"
                  "                   2011..2069 (not the tens); the record gets what their entry takes\n"

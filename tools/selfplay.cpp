@@ -51,6 +51,28 @@ void PrepareDormantEntry() {
     }
 }
 
+// The sizes of each level's preset deal: the left's, the user's before the
+// bottom cards and the right's hand; every level has 3 bottom cards.
+struct LevelSizes {
+    int mode, left, user, right;
+};
+constexpr LevelSizes kLevelSizes[] = {
+    {4010, 11, 13, 9}, {4020, 7, 13, 14}, {4030, 6, 17, 17}, {4040, 7, 13, 10},  {4050, 10, 16, 9}, {4060, 7, 8, 15},
+    {4070, 17, 13, 3}, {4080, 10, 14, 4}, {4090, 7, 11, 15}, {4100, 16, 16, 16}, {4110, 1, 12, 7},
+};
+constexpr int kLevelBottom = 3;
+
+const LevelSizes* FindLevelSizes(int mode) {
+    for (const LevelSizes& l : kLevelSizes) {
+        if (l.mode == mode) return &l;
+    }
+    return nullptr;
+}
+
+// An endgame level with a deal of its own; the other endgame ids are refused
+// at the selection.
+bool IsPlayableLevel(int mode) { return CGame::CheckisCrarck1(mode) == 0 && CGame::HasCrarckPreset(mode) == 0; }
+
 struct Hand {
     int count = 0;
     CCard cards[MAX_PLAY_CARDS] = {};
@@ -64,6 +86,15 @@ public:
     bool Play();
 
 private:
+    // A level round: entry, preset deal, the user landlord at once, moves,
+    // and the level's own settlement.
+    bool PlayLevel();
+    bool CheckLevelDeal(const LevelSizes& sizes);
+    void CheckLevelSettlement(int winner, const int coinsBefore[3]);
+    // The poll after the end answers the same winner and nothing moves.
+    void CheckEndIsFinal(int winner);
+    void CheckCounted(bool userSideWon);
+
     void Violation(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     void ReadHands(Hand hands[3]);
@@ -103,6 +134,15 @@ private:
     int userCoinsAtDeal_ = 0;
     int64_t playsTotalBefore_ = 0;
     int64_t winsTotalBefore_ = 0;
+    // The cards of the deal: a whole deck in a room, the preset in a level.
+    int dealtTotal_ = MAX_DECK_CARDS;
+    bool level_ = false;
+    // A level's record before its selection: the user's coins, the level's
+    // state, the next level's state and the milestone of level 4050.
+    int levelCoinsBefore_ = 0;
+    int levelState_ = 0;
+    int nextState_ = 0;
+    int milestone4050_ = 0;
 };
 
 void RoundChecker::Violation(const char* format, ...) {
@@ -383,7 +423,7 @@ bool RoundChecker::Move() {
 
     int inHands = 0;
     for (int s = 0; s < 3; ++s) inHands += after[s].count;
-    if (inHands + playedCount_ != MAX_DECK_CARDS) {
+    if (inHands + playedCount_ != dealtTotal_) {
         Violation("%d cards in hands and %d played", inHands, playedCount_);
     }
 
@@ -403,17 +443,22 @@ bool RoundChecker::Move() {
     return false;
 }
 
-void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
+void RoundChecker::CheckEndIsFinal(int winner) {
     if (ddzProject::CheckCurrentPlayEnd() != winner) Violation("a second end poll changed the winner");
-    // Nothing moves after the end.
-    {
-        const int seat = ddzProject::GetWhoCurrentPlay();
-        CCard cards[MAX_PLAY_CARDS] = {};
-        int count = 0;
-        if (ddzProject::PlayingCards(&count, cards, seat == SEAT_CENTER ? AUTO_PLAY_USER : seat, -1) != -1) {
-            Violation("a move after the end was accepted");
-        }
+    const int seat = ddzProject::GetWhoCurrentPlay();
+    CCard cards[MAX_PLAY_CARDS] = {};
+    int count = 0;
+    if (ddzProject::PlayingCards(&count, cards, seat == SEAT_CENTER ? AUTO_PLAY_USER : seat, -1) != -1) {
+        Violation("a move after the end was accepted");
     }
+}
+
+void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
+    if (level_) {
+        CheckLevelSettlement(winner, coinsBefore);
+        return;
+    }
+    CheckEndIsFinal(winner);
 
     Manager_Account a{};
     if (ddzProject::manager_GetPlayEndAccount(&a) != 0) {
@@ -525,10 +570,14 @@ void RoundChecker::CheckUnlimitedDoubling(const Manager_Account& a, bool userSid
     PrintRound(a, winner_, userSideWon, userAfter);
 }
 
-void RoundChecker::PrintRound(const Manager_Account& a, int winner, bool userSideWon, int userAfter) {
-    const int change[3] = {a.m_LeftScoreCount, a.m_CenterScoreCount, a.m_RightScoreCount};
+void RoundChecker::CheckCounted(bool userSideWon) {
     if (ddzProject::getPlayGameCount(0) != playsTotalBefore_ + 1) Violation("games in total not counted");
     if (ddzProject::getPlayGameCount(1) != winsTotalBefore_ + (userSideWon ? 1 : 0)) Violation("wins in total miscounted");
+}
+
+void RoundChecker::PrintRound(const Manager_Account& a, int winner, bool userSideWon, int userAfter) {
+    const int change[3] = {a.m_LeftScoreCount, a.m_CenterScoreCount, a.m_RightScoreCount};
+    CheckCounted(userSideWon);
 
     if (!options_.quiet && options_.out != nullptr) {
         // Seats by name, the changes labelled: the user is the centre seat 1,
@@ -543,6 +592,7 @@ void RoundChecker::PrintRound(const Manager_Account& a, int winner, bool userSid
 }
 
 bool RoundChecker::Play() {
+    if (IsPlayableLevel(options_.mode)) return PlayLevel();
     bool dealt = false;
     for (int attempt = 0; attempt < kMaxRedeals && !dealt; ++attempt) {
         if (options_.dormant) PrepareDormantEntry();
@@ -601,6 +651,164 @@ bool RoundChecker::Play() {
     return true;
 }
 
+// A level's preset: the sizes as dealt (the user holding the bottom cards
+// already), no card twice, only deck cards, the bottom cards in the user's
+// hand, no scripted computer and no wild card. (The soak script reads a
+// round-1 message with "dealt" in a level as a checker that cannot take the
+// preset and skips the level; these messages say "at the deal" so that a
+// broken level deal fails the soak.)
+bool RoundChecker::CheckLevelDeal(const LevelSizes& sizes) {
+    Hand hands[3];
+    ReadHands(hands);
+    bool ok = true;
+    const int expected[3] = {sizes.left, sizes.user + kLevelBottom, sizes.right};
+    bool seen[kKeys] = {};
+    dealtTotal_ = 0;
+    for (int s = 0; s < 3; ++s) {
+        if (hands[s].count != expected[s]) {
+            Violation("seat %d holds %d cards at the deal, the level's preset %d", s, hands[s].count, expected[s]);
+            ok = false;
+        }
+        for (int i = 0; i < hands[s].count; ++i) {
+            const CCard c = hands[s].cards[i];
+            if (!IsDeckCard(c) || seen[CardKey(c)]) {
+                Violation("seat %d holds (%d,%d) at the deal: twice, or no deck card", s, c.color, c.value);
+                ok = false;
+            } else {
+                seen[CardKey(c)] = true;
+            }
+        }
+        dealtTotal_ += hands[s].count;
+    }
+    CCard* bottom = nullptr;
+    if (ddzProject::GetLandlordCards(&bottom) != 0 || bottom == nullptr) {
+        Violation("no bottom cards");
+        return false;
+    }
+    for (int i = 0; i < kLevelBottom; ++i) {
+        bool inHand = false;
+        for (int k = 0; k < hands[SEAT_CENTER].count; ++k) {
+            inHand = inHand || CGame_Base::QUICK_CMPDATA(hands[SEAT_CENTER].cards[k], bottom[i]) == 0;
+        }
+        if (!inHand) Violation("bottom card (%d,%d) not in the user's hand", bottom[i].color, bottom[i].value);
+    }
+    if (scriptedSeat_ != -1) Violation("a scripted computer (seat %d) in a level", scriptedSeat_);
+    if (wild_ != 0) Violation("wild value %d in a level", wild_);
+    return ok;
+}
+
+bool RoundChecker::PlayLevel() {
+    level_ = true;
+    const LevelSizes* sizes = FindLevelSizes(options_.mode);
+    SingleGame* game = ddzProject::Session();
+    if (sizes == nullptr || game == nullptr) return false;
+    const int mode = options_.mode;
+    const int next = mode + 10;
+    // What a player does before a level: open it in the lobby's list, and
+    // hold the entry fee (a level not yet passed takes it at every entry).
+    if (ddzProject::manager_GetPlayMode(mode) == 0 && ddzProject::manager_OpenPlayMode(mode) != 0) {
+        Violation("level %d could not be opened", mode);
+    }
+    if (game->Get_Score() < kCrackEntryFee) game->Set_Score(20000);
+
+    levelCoinsBefore_ = Coins(SEAT_CENTER);
+    levelState_ = ddzProject::manager_GetPlayMode(mode);
+    nextState_ = next <= PLAYMODE_CRACK_LAST ? ddzProject::manager_GetPlayMode(next) : 0;
+    milestone4050_ = game->GetRenWuIsFinsh(4050);
+    playsTotalBefore_ = ddzProject::getPlayGameCount(0);
+    winsTotalBefore_ = ddzProject::getPlayGameCount(1);
+    if (ddzProject::manager_SetCurrentPlayMode(mode) != 0) return false;
+    // Levels 4010 and 4020 are free, a passed level too; the others cost the fee.
+    const bool free = mode == 4010 || mode == 4020 || levelState_ == 2 || levelState_ == 3;
+    const int fee = free ? 0 : kCrackEntryFee;
+    userCoinsAtDeal_ = Coins(SEAT_CENTER);
+    if (userCoinsAtDeal_ != levelCoinsBefore_ - fee) {
+        Violation("entry of level %d in state %d took %d coins, not %d", mode, levelState_,
+                  levelCoinsBefore_ - userCoinsAtDeal_, fee);
+    }
+    if (ddzProject::NewGame() != 0) {
+        Violation("NewGame refused");
+        return true;
+    }
+    if (!options_.save) g_ddzsaveonend = 0;
+    scriptedSeat_ = game->m_TSWhoLord;
+    wild_ = ddzProject::GetLaiziCardsValue();
+    if (!CheckLevelDeal(*sizes)) return true;
+
+    // No bidding: the user is the landlord and leads at once, at multiple 1.
+    lord_ = ddzProject::CheckisDecideLord();
+    if (lord_ != SEAT_CENTER) Violation("landlord %d in a level", lord_);
+    for (int seat : {SEAT_LEFT, SEAT_RIGHT}) {
+        if (ddzProject::GetAICallLord(seat) != 0) Violation("seat %d bid in a level", seat);
+    }
+    if (ddzProject::CheckisDecideLord() != SEAT_CENTER) Violation("a bid moved the landlord of a level");
+    multiple_ = ddzProject::GetCurrentMultiples();
+    if (multiple_ != 1) Violation("multiple %d in a level", multiple_);
+    if (ddzProject::GetWhoCurrentPlay() != SEAT_CENTER) Violation("the user does not lead the level");
+    lord_ = SEAT_CENTER;
+
+    expectedSeat_ = lord_;
+    for (int i = 0; i < kMaxMoves; ++i) {
+        if (!Move()) break;
+    }
+    if (winner_ == -1) {
+        Violation("the round did not end");
+        return true;
+    }
+    ++totals_->rounds;
+    ++totals_->levels;
+    if (winner_ == SEAT_CENTER) ++totals_->levelsWon;
+    return true;
+}
+
+// A level moves no coins at its end (the fee was paid at the entry) and
+// counts the game; a won level is marked passed and opens the next one, but
+// only while the next one is still locked.
+void RoundChecker::CheckLevelSettlement(int winner, const int coinsBefore[3]) {
+    CheckEndIsFinal(winner);
+    Manager_Account a{};
+    if (ddzProject::manager_GetPlayEndAccount(&a) != 0) {
+        Violation("no round account");
+        return;
+    }
+    const bool userWon = winner == SEAT_CENTER;
+    if (a.m_LeftScoreCount != 0 || a.m_CenterScoreCount != 0 || a.m_RightScoreCount != 0 || a.m_VerbScore != 0) {
+        Violation("a level moved coins: changes %d,%d,%d fee %d", a.m_LeftScoreCount, a.m_CenterScoreCount,
+                  a.m_RightScoreCount, a.m_VerbScore);
+    }
+    const int userAfter = Coins(SEAT_CENTER);
+    if (userAfter != userCoinsAtDeal_ || coinsBefore[SEAT_CENTER] != userCoinsAtDeal_) {
+        Violation("the user's coins moved in a level: %d at the deal, %d after", userCoinsAtDeal_, userAfter);
+    }
+    if (a.m_CenterRemanderScore != userAfter) Violation("user's coins %d, the account says %d", userAfter, a.m_CenterRemanderScore);
+    for (int s : {SEAT_LEFT, SEAT_RIGHT}) {
+        const int remainder = s == SEAT_LEFT ? a.m_LeftRemanderScore : a.m_RightRemanderScore;
+        if (Coins(s) != coinsBefore[s] || remainder != coinsBefore[s]) Violation("seat %d's coins moved in a level", s);
+    }
+    CheckCounted(userWon);
+
+    const int mode = options_.mode;
+    const int next = mode + 10;
+    const bool opensNext = userWon && next <= PLAYMODE_CRACK_LAST && nextState_ == 0;
+    const int stateWant = opensNext && levelState_ < 2 ? 3 : levelState_;
+    const int nextWant = opensNext ? 1 : nextState_;
+    const int milestoneWant = opensNext && next == 4060 && milestone4050_ == 0 ? 1 : milestone4050_;
+    const int stateNow = ddzProject::manager_GetPlayMode(mode);
+    const int nextNow = next <= PLAYMODE_CRACK_LAST ? ddzProject::manager_GetPlayMode(next) : 0;
+    SingleGame* game = ddzProject::Session();
+    const int milestoneNow = game == nullptr ? -1 : game->GetRenWuIsFinsh(4050);
+    if (stateNow != stateWant) Violation("level %d in state %d after the round, expected %d", mode, stateNow, stateWant);
+    if (nextNow != nextWant) Violation("next level %d in state %d after the round, expected %d", next, nextNow, nextWant);
+    if (milestoneNow != milestoneWant) Violation("milestone 4050 at %d, expected %d", milestoneNow, milestoneWant);
+
+    if (!options_.quiet && options_.out != nullptr) {
+        std::fprintf(options_.out,
+                     "round %d: mode=%d level winner=%s (user %s) state %d -> %d next %d -> %d user coins %d -> %d\n",
+                     index_, mode, SeatName(winner), userWon ? "won" : "lost", levelState_, stateNow, nextState_,
+                     nextNow, levelCoinsBefore_, userAfter);
+    }
+}
+
 }  // namespace
 
 bool PlaySelfPlayRound(const SelfPlayOptions& options, int index, SelfPlayTotals* totals) {
@@ -615,14 +823,6 @@ bool IsDormantSelfPlayMode(int mode) {
 int RunSelfPlay(const SelfPlayOptions& options, SelfPlayTotals* totals) {
     if (IsDormantSelfPlayMode(options.mode) && !options.dormant) {
         if (options.err != nullptr) std::fprintf(options.err, "mode %d is dormant: add --dormant\n", options.mode);
-        return -1;
-    }
-    // A level deals a preset with the user as landlord at once; the checks
-    // here are those of a room round (17 cards each, bids, bottom cards).
-    if (CGame::CheckisCrarck1(options.mode) == 0) {
-        if (options.err != nullptr) {
-            std::fprintf(options.err, "mode %d is an endgame level: this driver plays room rounds only\n", options.mode);
-        }
         return -1;
     }
     if (options.pinClock) PinClock(options.clock);
@@ -646,9 +846,12 @@ std::string SelfPlaySummary(const SelfPlayTotals& totals) {
     int n = std::snprintf(line, sizeof line, "rounds=%d moves=%ld refused=%ld violations=%ld", totals.rounds,
                           totals.moves, totals.refused, totals.violations);
     if (totals.scripted > 0 && n > 0 && n < static_cast<int>(sizeof line)) {
-        std::snprintf(line + n, sizeof line - n, " scripted=%ld won=%ld as-landlord=%ld won=%ld other-landlords-won=%ld",
-                      totals.scripted, totals.scriptedWon, totals.scriptedLord, totals.scriptedLordWon,
-                      totals.lordWon);
+        n += std::snprintf(line + n, sizeof line - n,
+                           " scripted=%ld won=%ld as-landlord=%ld won=%ld other-landlords-won=%ld", totals.scripted,
+                           totals.scriptedWon, totals.scriptedLord, totals.scriptedLordWon, totals.lordWon);
+    }
+    if (totals.levels > 0 && n > 0 && n < static_cast<int>(sizeof line)) {
+        std::snprintf(line + n, sizeof line - n, " levels=%ld user-won=%ld", totals.levels, totals.levelsWon);
     }
     return line;
 }

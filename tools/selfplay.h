@@ -48,6 +48,9 @@ struct SelfPlayTotals {
     long scriptedLord = 0;
     long scriptedLordWon = 0;
     long lordWon = 0;
+    // Endgame level rounds, and those the user (always the landlord) won.
+    long levels = 0;
+    long levelsWon = 0;
 };
 
 // Initialises the facade on options.dir and plays options.rounds rounds,
@@ -65,5 +68,5 @@ bool IsDormantSelfPlayMode(int mode);
 
 // The summary line "rounds=N moves=M refused=R violations=V", followed by
 // " scripted=S won=W as-landlord=L won=X other-landlords-won=Y" when scripted
-// deals were played.
+// deals were played, and " levels=N user-won=W" when endgame levels were.
 std::string SelfPlaySummary(const SelfPlayTotals& totals);

@@ -164,10 +164,9 @@ TEST_F(SelfPlayTest, RoundLinesTellTheUsersSettlement) {
     EXPECT_LT(userLost, 40);
 }
 
-// Refused before any round: a level (its preset is no room deal) and an endgame
-// id without a deal of its own.
+// Refused before any round: an endgame id without a deal of its own.
 TEST_F(SelfPlayTest, ARefusedModeStopsBeforeAnyRound) {
-    for (const int mode : {4010, 4120}) {
+    for (const int mode : {4120}) {
         SelfPlayOptions options;
         options.dir = FreshDir();
         options.mode = mode;
@@ -176,6 +175,54 @@ TEST_F(SelfPlayTest, ARefusedModeStopsBeforeAnyRound) {
         SelfPlayTotals totals;
         EXPECT_EQ(RunSelfPlay(options, &totals), -1) << mode;
         EXPECT_EQ(SelfPlaySummary(totals), "rounds=0 moves=0 refused=0 violations=0") << mode;
+    }
+}
+
+// Every endgame level is played from its preset with the user as landlord,
+// every move checked as in a room, and settled by the level's rules: the
+// entry fee of a level not yet passed, no coins at the end, the game counted.
+TEST_F(SelfPlayTest, EveryLevelIsPlayedWithoutAViolation) {
+    constexpr int kRounds = 4;
+    for (int level = 4010; level <= 4110; level += 10) {
+        std::string lines;
+        const SelfPlayTotals totals = Run(level, kRounds, kT0 + level, &lines);
+        EXPECT_EQ(totals.violations, 0) << level << " " << SelfPlaySummary(totals);
+        EXPECT_EQ(totals.refused, 0) << level << " " << SelfPlaySummary(totals);
+        EXPECT_EQ(totals.rounds, kRounds) << level;
+        EXPECT_EQ(totals.levels, kRounds) << level;
+        EXPECT_GT(totals.moves, kRounds * 3) << level;
+        const std::string last = "round " + std::to_string(kRounds) + ": mode=" + std::to_string(level) + " level winner=";
+        EXPECT_NE(lines.find(last), std::string::npos) << lines;
+        EXPECT_EQ(ddzProject::getPlayGameCount(0), kRounds) << level;
+        ddzProject::UnInit();
+    }
+}
+
+// A level already passed is entered free, and one still open costs its fee
+// at every entry; the driver expects each, so both play without a violation.
+TEST_F(SelfPlayTest, ALevelsEntryFeeFollowsItsState) {
+    for (const int state : {1, 3}) {
+        const std::string dir = FreshDir();
+        ASSERT_EQ(ddzProject::Init(dir.c_str()), 0);
+        ddzProject::Session()->SetOpenAndClosePlayMode(4030, state);
+        ddzProject::Session()->MyFlushDatatoSqlite();
+        ddzProject::UnInit();
+        SelfPlayOptions options;
+        options.dir = dir;
+        options.rounds = 3;
+        options.mode = 4030;
+        options.pinClock = true;
+        options.clock = kT0;
+        options.quiet = true;
+        SelfPlayTotals totals;
+        ASSERT_EQ(RunSelfPlay(options, &totals), 0);
+        EXPECT_EQ(totals.violations, 0) << state;
+        UserInfo_st info{};
+        ASSERT_EQ(ddzProject::manager_GetPlayerInfo(&info, SEAT_CENTER), 0);
+        if (totals.levelsWon == 0) {
+            EXPECT_EQ(info.m_Score, state == 3 ? 100000 : 100000 - 3 * kCrackEntryFee) << state;
+        }
+        ddzProject::UnInit();
     }
 }
 
