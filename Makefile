@@ -7,7 +7,7 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test test-asan test-tsan run selfplay bench clean
+.PHONY: all deps configure build test test-asan test-tsan test-fuzz fuzz fuzz-build soak run selfplay bench clean
 
 all: build
 
@@ -22,7 +22,7 @@ build: configure
 
 # Every suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # threaded suites under ThreadSanitizer.
-test: test-asan test-tsan
+test: test-asan test-tsan test-fuzz
 
 test-asan: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -33,6 +33,39 @@ test-tsan: deps
 	@if [ -n "$$(cd $(TSAN_BUILD) && ctest -N | grep -E 'Total Tests: [1-9]')" ]; then \
 	  cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS); \
 	else echo "no threaded suites yet"; fi
+
+# The fuzz targets of fuzz/ (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer), each run FUZZ_TIME seconds from its seed
+# corpus, JOBS at a time; `make test` runs them 15 s each.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME  ?= 60
+# The compiler that matches the fuzzer runtime install-deps.sh installs.
+FUZZ_CC    ?= clang-14
+FUZZ_CXX   ?= clang++-14
+
+fuzz-build: deps
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=$(FUZZ_CC) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(JOBS)
+
+test-fuzz:
+	@$(MAKE) --no-print-directory fuzz FUZZ_TIME=15
+
+# The long soaks in a sanitizer build of their own: ddz-selfplay --no-save
+# over SOAK_ROUNDS rounds in every room mode and SOAK_LEVEL_ROUNDS of every
+# endgame level, ddz-chaos over SOAK_CALLS calls, ddz-kill SOAK_KILLS times.
+SOAK_BUILD        ?= build-soak
+SOAK_ROUNDS       ?= 1000000
+SOAK_LEVEL_ROUNDS ?= 10000
+SOAK_CALLS        ?= 10000000
+SOAK_KILLS        ?= 1000
+
+soak: deps
+	@cmake -S . -B $(SOAK_BUILD) -DDDZ_SANITIZE=ON -DDDZ_TESTS=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target ddz-selfplay ddz-chaos ddz-kill
+	@fuzz/soak.sh $(SOAK_BUILD) $(SOAK_ROUNDS) $(SOAK_LEVEL_ROUNDS) $(SOAK_CALLS) $(SOAK_KILLS) $(JOBS)
 
 # The game in a window; with no display it says so and renders offscreen into
 # PNG files instead (DDZ_ARGS for its options, e.g.
@@ -72,7 +105,7 @@ bench: deps
 	@echo "JSON: $(abspath build-bench/bench/json)"
 
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD) build-bench
+	rm -rf $(BUILD) $(TSAN_BUILD) build-bench $(FUZZ_BUILD) build-soak
 
 # The game's pictures, sounds, fonts and texts, generated into $(BUILD)/resources
 # (also part of the normal build); prints where the contact sheet of all the

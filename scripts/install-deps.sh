@@ -20,6 +20,11 @@ PACKAGES+=(
   espeak-ng fluidsynth fluid-soundfont-gm lame
   fonts-wqy-zenhei
 )
+# The fuzz targets (make fuzz, make test): clang with libFuzzer and the
+# sanitizer runtimes of the matching compiler-rt.
+PACKAGES+=(
+  clang-14 libclang-rt-14-dev
+)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

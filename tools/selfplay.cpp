@@ -475,7 +475,7 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
     const int64_t prize = int64_t{userAfter} - settled;
     const int64_t due = ContestPrizeDue(options_.mode);
     if (due < 0 || due > 30000) Violation("contest prize of %lld coins recorded", static_cast<long long>(due));
-    if (prize != due) {
+    if (userAfter != std::min<int64_t>(INT32_MAX, settled + due)) {
         Violation("user's coins %d, the account says %d and the contest prize due is %lld", userAfter, settled,
                   static_cast<long long>(due));
     }
@@ -504,12 +504,14 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
                 Violation("changes %d,%d,%d for stake %lld", change[0], change[1], change[2], static_cast<long long>(stake));
             }
         }
-        if (settled != s0 + change[SEAT_CENTER] - a.m_VerbScore) {
+        // Coins stop at the top of their range (a computer of a room without
+        // a ceiling gets there after some 100,000 rounds).
+        if (settled != std::min<int64_t>(INT32_MAX, s0 + change[SEAT_CENTER] - a.m_VerbScore)) {
             Violation("user's coins %d after %lld %+d - %d", settled, static_cast<long long>(s0), change[SEAT_CENTER],
                       a.m_VerbScore);
         }
         for (int s : {SEAT_LEFT, SEAT_RIGHT}) {
-            const int64_t expect = std::max<int64_t>(0, int64_t{coinsBefore[s]} + change[s] - a.m_VerbScore);
+            const int64_t expect = std::clamp<int64_t>(int64_t{coinsBefore[s]} + change[s] - a.m_VerbScore, 0, INT32_MAX);
             if (remainder[s] != expect) Violation("seat %d's coins %d, expected %lld", s, remainder[s], static_cast<long long>(expect));
         }
     } else {

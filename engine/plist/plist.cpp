@@ -84,12 +84,17 @@ PlistValue convert(plist_t node, int depth, bool& ok) {
         }
         case PLIST_STRING:
         case PLIST_KEY: {
-            char* s = nullptr;
-            if (plist_get_node_type(node) == PLIST_KEY) {
-                plist_get_key_val(node, &s);
-            } else {
-                plist_get_string_val(node, &s);
+            if (plist_get_node_type(node) == PLIST_STRING) {
+                // Read in place: the copying getter asserts (and aborts the
+                // game) on a string whose stored length runs past a NUL, which
+                // a damaged XML file can produce. The text ends at that NUL.
+                uint64_t length = 0;
+                const char* p = plist_get_string_ptr(node, &length);
+                if (p == nullptr) return PlistValue::makeString("");
+                return PlistValue::makeString(std::string(p, strnlen(p, static_cast<std::size_t>(length))));
             }
+            char* s = nullptr;
+            plist_get_key_val(node, &s);
             std::string text = s ? s : "";
             std::free(s);
             return PlistValue::makeString(std::move(text));

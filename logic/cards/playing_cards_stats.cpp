@@ -158,7 +158,7 @@ int PlayingCards::Get_Double_Cards_Bylaizi(int* n, CCard* out, int value) {
 
 int PlayingCards::GetWillPlayingCards(int start, int k, CCard* out) {
     const int will = m_WillCount;
-    if (will < 1 || will > MAX_PLAY_CARDS || k < 0 || start < 0 || start + k > will) return -1;
+    if (will < 1 || will > MAX_PLAY_CARDS || k < 0 || start < 0 || k > will - start) return -1;
     if (k > 0 && out == nullptr) return -1;
     for (int i = 0; i < k; ++i) {
         out[i].color = m_WillCards[start + i].color;

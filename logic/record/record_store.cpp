@@ -309,17 +309,30 @@ int Manage_PlayUserInfo::private_Version2_0_0_MyFlushSqliteDataToThis() {
         std::memcpy(m_UserGUID, before + offsetof(PlayerRecordData, m_UserGUID), sizeof m_UserGUID);
         WriteLog("m_version =%d", m_version);
 
-        // Counters once stored without the mask read far below zero.
-        if (Get_AwardsTickets() < 0 || Get_EliteCard() < 0) {
+        // Counters once stored without the mask read far below zero. Only a
+        // record that the mask puts right is one of those: counters that stay
+        // below zero with it are damage, and adding the mask again at every
+        // start would move the coins each time. Asked again after the older
+        // versions' changes, which may leave counters the next start would
+        // otherwise repair, so that loading what this load saves changes
+        // nothing.
+        const auto repairUnmasked = [this] {
+            const bool unmasked = Get_AwardsTickets() < 0 || Get_EliteCard() < 0;
+            if (!unmasked || WrapAdd(Get_AwardsTickets(), g_randMinData) < 0 ||
+                WrapAdd(Get_EliteCard(), g_randMinData) < 0) {
+                return;
+            }
             if (m_CallRMB <= 219) Set_CallRMB(WrapAdd(Get_CallRMB(), g_randMinData));
             Set_EliteCard(WrapAdd(Get_EliteCard(), g_randMinData));
             Set_Score(WrapAdd(Get_Score(), g_randMinData));
             Set_AwardsTickets(WrapAdd(Get_AwardsTickets(), g_randMinData));
             Set_Coupon(WrapAdd(Get_Coupon(), g_randMinData));
-        }
+        };
+        repairUnmasked();
         if (m_version >= 1 && m_version <= 149) {
             if (m_ChongzhiRMB < 1) MinChangeVersion1ToVersion2();
             MinChangeVersion149ToVersion150();
+            repairUnmasked();
         }
         m_version = kPlayerRecordVersion;
     }

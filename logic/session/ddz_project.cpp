@@ -505,7 +505,9 @@ int ddzProject::manager_GetddzRenWuUsed(int id) {
 
 int ddzProject::manager_GetddzLianXuUsed(int flag) {
     SingleGame* game = Ready();
-    if (game == nullptr) return DDZ_FAIL;
+    // Only 0 (ask) and 1 (claim and save): any other flag claimed the reward
+    // without saving the claim.
+    if (game == nullptr || (flag != 0 && flag != 1)) return DDZ_FAIL;
     const int r = game->GetddzLianXuUsed(flag);
     if (r == 0 && flag == 1) game->MyFlushDatatoSqlite();
     return r;
