@@ -34,20 +34,22 @@ void GameScene::after(float seconds, std::function<void()> fn) {
 }
 
 eng::Button* GameScene::roundButton(const char* name, const char* normal, const char* pressed, const char* disabled,
-                                    const char* word, float x, float y, std::function<void(eng::Button*)> action) {
+                                    const char* word, float x, float y, std::function<void(eng::Button*)> action,
+                                    const char* pressedWord) {
     eng::Button* button =
         dialog_frame::makeButton(normal, pressed, disabled, eng::PictureSource::Frame, {word, eng::PictureSource::Frame, ""}, nullptr);
     // The action needs the button itself: the frame's handler is replaced by
     // one that knows it, with the same caption steps.
     eng::WeakRef<eng::Button> self = button;
-    const std::string normalWord = word, pressedWord = dialog_frame::pressedCaptionName(word);
-    button->addTouchEventListener([self, normalWord, pressedWord, action](eng::Widget*, eng::TouchPhase phase) {
+    const std::string normalWord = word;
+    const std::string heldWord = pressedWord ? pressedWord : dialog_frame::pressedCaptionName(word);
+    button->addTouchEventListener([self, normalWord, heldWord, action](eng::Widget*, eng::TouchPhase phase) {
         eng::Button* b = self.get();
         if (!b) return;
         auto* caption = dynamic_cast<eng::Sprite*>(b->childByName("caption"));
         switch (phase) {
         case eng::TouchPhase::Began:
-            if (caption) caption->setFrame(pressedWord);
+            if (caption) caption->setFrame(heldWord);
             break;
         case eng::TouchPhase::Moved: break;
         case eng::TouchPhase::Cancelled:
@@ -336,7 +338,8 @@ void GameScene::doubleGold() {
                     AudioManager::getInstance()->playCallDoubleSound(1, m_userSex);
                     ddzProject::SetMyGrabLandlord(2);
                     playerCallEnd(1, "bjbbbtn", this, 1);
-                });
+                },
+                "img_zi_jiabei01.png");
 }
 
 void GameScene::AICallDouble(int seat) {

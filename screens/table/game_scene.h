@@ -262,9 +262,11 @@ private:
     // The world-space lower-left corner of a hand card's hit rectangle.
     eng::Vec2 cardCorner(const CardSprite* card) const;
     // A table button of the round: pictures (atlas frames), word picture at its
-    // centre with its pressed form while held, centre at (x, y), acting on release.
+    // centre with its pressed form while held ("01" before ".png" unless
+    // given), centre at (x, y), acting on release.
     eng::Button* roundButton(const char* name, const char* normal, const char* pressed, const char* disabled,
-                             const char* word, float x, float y, std::function<void(eng::Button*)> action);
+                             const char* word, float x, float y, std::function<void(eng::Button*)> action,
+                             const char* pressedWord = nullptr);
     // Runs `fn` on the table after `seconds`.
     void after(float seconds, std::function<void()> fn);
     // The clock's time-out actions for the user.
