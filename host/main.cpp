@@ -1,10 +1,13 @@
-// ddz: the game on the desktop. Until the screens are linked in it shows the
-// demo scene (host/demo_app.h).
+// ddz: the game on the desktop: the splash, the loading page, then the lobby.
+// A build without the screens shows the demo scene (host/demo_app.h).
 #include <cstdio>
 #include <string>
 
 #include "host/demo_app.h"
 #include "host/runner.h"
+#ifdef DDZ_TABLE_SCENE
+#include "screens/app/game_app.h"   // the game's app object
+#endif
 
 // ---- --scene table: the table scene opened directly ----
 #ifdef DDZ_TABLE_SCENE
@@ -59,7 +62,13 @@ int main(int argc, char** argv) {
         return runner.run();
     }
 #endif
+    // ---- the app object: the game when the screens are linked in ----
+#ifdef DDZ_TABLE_SCENE
+    GameApp app(DDZ_ART_DIR);
+#else
     ddzhost::DemoApp app;
+#endif
+    // ---- end of the app object ----
     ddzhost::DesktopRunner runner(*options, app);
     return runner.run();
 }

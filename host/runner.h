@@ -27,7 +27,7 @@ struct RunOptions {
     std::string dataDir;        // --data DIR: the writable folder
     std::string resourceDir;    // the resource root (built in; not an option)
 
-    static constexpr long kFallbackFrames = 300;
+    static constexpr long kFallbackFrames = 720;
     static constexpr long kFallbackShotEvery = 60;
 };
 

@@ -2,7 +2,7 @@
 // screen would, with the user's seat played by the computer's rules, and
 // checks the round's invariants after every move.
 //
-//   ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--clock SECONDS] [--quiet]
+//   ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--dormant] [--clock SECONDS] [--quiet]
 //
 // Prints one line a round and a summary line; exits 1 when an invariant broke,
 // 2 for bad options or a data folder that cannot be used.
@@ -20,10 +20,13 @@ namespace {
 
 void Usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--clock SECONDS] [--quiet]\n"
+                 "usage: ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--dormant] [--clock SECONDS] [--quiet]\n"
                  "  --dir DIR        data folder (default: ddz in the user's data directory)\n"
                  "  --rounds N       rounds to play (default 10)\n"
                  "  --mode ID        play mode: 1010, 1020, 1030, 1040, 8001, 8002 (default 1010)\n"
+                 "  --dormant        allow the modes no screen offers: contests 3010..3090 (steps of 10)\n"
+                 "                   and 7001..7008, unlimited doubling 6001..6003, break-to-end levels\n"
+                 "                   2011..2069 (not the tens); the record gets what their entry takes\n"
                  "  --clock SECONDS  pin the clock at SECONDS since the epoch: rounds replay exactly\n"
                  "  --quiet          only the summary line\n");
 }
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--dormant") {
+            options.dormant = true;
         } else if (arg == "--dir" && value != nullptr && *value != '\0') {
             options.dir = value;
             ++i;

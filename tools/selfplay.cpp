@@ -35,6 +35,22 @@ const char* SeatName(int seat) {
 }
 constexpr int kKeys = 18 * 5;
 
+bool IsContest(int mode) { return CGame::CheckisGeague1(mode) == 0 || CGame::CheckisZhiYingDaJiangGame(mode) == 0; }
+bool IsUnlimitedDoubling(int mode) { return CGame::CheckisWuXianFangBeiGame(mode) == 0; }
+
+// What a dormant mode's entry takes: elite cards and award tickets for the
+// contests, a stake for unlimited doubling, coins for every round.
+void PrepareDormantEntry() {
+    SingleGame* game = ddzProject::Session();
+    if (game == nullptr) return;
+    if (game->Get_EliteCard() < 3) game->Set_EliteCard(3);
+    if (game->Get_AwardsTickets() < 3) game->Set_AwardsTickets(3);
+    UserInfo_st info{};
+    if (ddzProject::manager_GetPlayerInfo(&info, SEAT_CENTER) == 0 && info.m_Score < 20000) {
+        ddzProject::manager_DataEntryTryGold(20000 - info.m_Score);
+    }
+}
+
 struct Hand {
     int count = 0;
     CCard cards[MAX_PLAY_CARDS] = {};
@@ -58,6 +74,8 @@ private:
     // One move of the seat to play; false when the round cannot go on.
     bool Move();
     void CheckSettlement(int winner, const int coinsBefore[3]);
+    void CheckUnlimitedDoubling(const Manager_Account& a, bool userSideWon, const int coinsBefore[3]);
+    void PrintRound(const Manager_Account& a, int winner, bool userSideWon, int userAfter);
     int Coins(int seat);
     // The session's count of computer moves it turned into passes.
     static int RefusedSoFar();
@@ -409,7 +427,15 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
 
     ddzModeToDoCheckInfo rules{};
     ddzProject::getGameInfo(options_.mode, &rules);
-    if (a.m_BottomBaseScore != rules.m_BaseScore) Violation("base %d, the mode says %d", a.m_BottomBaseScore, rules.m_BaseScore);
+    if (IsUnlimitedDoubling(options_.mode)) {
+        CheckUnlimitedDoubling(a, userSideWon, coinsBefore);
+        return;
+    }
+    // A contest's final stage plays for the stage base.
+    const bool stageBase = IsContest(options_.mode) && a.m_BottomBaseScore == rules.m_StageBaseScore;
+    if (a.m_BottomBaseScore != rules.m_BaseScore && !stageBase) {
+        Violation("base %d, the mode says %d", a.m_BottomBaseScore, rules.m_BaseScore);
+    }
     if (a.m_MultipleCount != multiple_) Violation("account multiple %d, the round's %d", a.m_MultipleCount, multiple_);
     const int bombFactor = 1 << std::min(bombs_, 30);
     if (a.m_BombMultiCount != bombFactor) Violation("bomb factor %d after %d bombs", a.m_BombMultiCount, bombs_);
@@ -450,7 +476,14 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
                 Violation("changes %d,%d,%d for stake %lld", change[0], change[1], change[2], static_cast<long long>(stake));
             }
         }
-        if (userAfter != s0 + change[SEAT_CENTER] - a.m_VerbScore) {
+        // A contest's last round may pay the prize of the final rank on top.
+        const SingleGame* game = ddzProject::Session();
+        const int64_t prize = IsContest(options_.mode) && game != nullptr &&
+                                      game->Contest(SingleGame::kContestUserOut) != 0
+                                  ? userAfter - (s0 + change[SEAT_CENTER] - a.m_VerbScore)
+                                  : 0;
+        if (prize < 0 || prize > 30000) Violation("contest prize of %lld coins", static_cast<long long>(prize));
+        if (userAfter != s0 + change[SEAT_CENTER] - a.m_VerbScore + prize) {
             Violation("user's coins %d after %lld %+d - %d", userAfter, static_cast<long long>(s0), change[SEAT_CENTER],
                       a.m_VerbScore);
         }
@@ -464,6 +497,31 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
         if (change[SEAT_CENTER] != -lost) Violation("user who cannot pay changes by %d with %lld coins", change[SEAT_CENTER], static_cast<long long>(s0));
     }
 
+    PrintRound(a, winner, userSideWon, userAfter);
+}
+
+// An unlimited-doubling round moves no coins: the user's stake became the pot
+// at the selection; a lost round loses it, a won one keeps it for the next
+// deal, and the computers' coins stay.
+void RoundChecker::CheckUnlimitedDoubling(const Manager_Account& a, bool userSideWon, const int coinsBefore[3]) {
+    const SingleGame* game = ddzProject::Session();
+    const int pot = game == nullptr ? -1 : game->GetWuXianFangBeiPot();
+    if (pot < 0) Violation("pot %d", pot);
+    if (!userSideWon && pot != 0) Violation("a lost round keeps a pot of %d", pot);
+    if (!userSideWon && a.m_CenterScoreCount > 0) Violation("a lost round shows a gain of %d", a.m_CenterScoreCount);
+    if (userSideWon && a.m_CenterScoreCount != 0) Violation("a won round shows a change of %d", a.m_CenterScoreCount);
+    if (a.m_BottomBaseScore != 1) Violation("unlimited-doubling base %d", a.m_BottomBaseScore);
+    if (a.m_LeftScoreCount != 0 || a.m_RightScoreCount != 0) Violation("computers' changes %d,%d", a.m_LeftScoreCount, a.m_RightScoreCount);
+    const int userAfter = Coins(SEAT_CENTER);
+    if (userAfter != coinsBefore[SEAT_CENTER] || userAfter != userCoinsAtDeal_) Violation("the user's coins moved in the round");
+    for (int s : {SEAT_LEFT, SEAT_RIGHT}) {
+        if (Coins(s) != coinsBefore[s]) Violation("seat %d's coins moved in the round", s);
+    }
+    PrintRound(a, winner_, userSideWon, userAfter);
+}
+
+void RoundChecker::PrintRound(const Manager_Account& a, int winner, bool userSideWon, int userAfter) {
+    const int change[3] = {a.m_LeftScoreCount, a.m_CenterScoreCount, a.m_RightScoreCount};
     if (ddzProject::getPlayGameCount(0) != playsTotalBefore_ + 1) Violation("games in total not counted");
     if (ddzProject::getPlayGameCount(1) != winsTotalBefore_ + (userSideWon ? 1 : 0)) Violation("wins in total miscounted");
 
@@ -482,12 +540,17 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
 bool RoundChecker::Play() {
     bool dealt = false;
     for (int attempt = 0; attempt < kMaxRedeals && !dealt; ++attempt) {
+        if (options_.dormant) PrepareDormantEntry();
         if (ddzProject::manager_SetCurrentPlayMode(options_.mode) != 0) return false;
         playsTotalBefore_ = ddzProject::getPlayGameCount(0);
         winsTotalBefore_ = ddzProject::getPlayGameCount(1);
         if (ddzProject::NewGame() != 0) {
             Violation("NewGame refused");
             return true;
+        }
+        if (CGame::CheckisBreaktoEnd(options_.mode) == 0) {
+            const int task = ddzProject::GetTSOutCardType();
+            if (task < 201 || task > 209) Violation("break-to-end task %d", task);
         }
         const SingleGame* game = ddzProject::Session();
         scriptedSeat_ = game != nullptr ? game->m_TSWhoLord : -1;
@@ -539,7 +602,23 @@ bool PlaySelfPlayRound(const SelfPlayOptions& options, int index, SelfPlayTotals
     return round.Play();
 }
 
+bool IsDormantSelfPlayMode(int mode) {
+    return IsContest(mode) || IsUnlimitedDoubling(mode) || CGame::CheckisBreaktoEnd(mode) == 0;
+}
+
 int RunSelfPlay(const SelfPlayOptions& options, SelfPlayTotals* totals) {
+    if (IsDormantSelfPlayMode(options.mode) && !options.dormant) {
+        if (options.err != nullptr) std::fprintf(options.err, "mode %d is dormant: add --dormant\n", options.mode);
+        return -1;
+    }
+    // A level deals a preset with the user as landlord at once; the checks
+    // here are those of a room round (17 cards each, bids, bottom cards).
+    if (CGame::CheckisCrarck1(options.mode) == 0) {
+        if (options.err != nullptr) {
+            std::fprintf(options.err, "mode %d is an endgame level: this driver plays room rounds only\n", options.mode);
+        }
+        return -1;
+    }
     if (options.pinClock) PinClock(options.clock);
     int result = 0;
     if (ddzProject::Init(options.dir.c_str()) != 0) {

@@ -16,6 +16,11 @@ struct SelfPlayOptions {
     bool pinClock = false;        // pin the clock at `clock` (rounds replay exactly)
     int64_t clock = 0;
     bool quiet = false;           // no line per round
+    // Allows the dormant modes no screen offers (contests 3010..3090 and
+    // 7001..7008, unlimited doubling 6001..6003, break-to-end levels
+    // 2011..2069): before every selection the record is given what the
+    // mode's entry takes, and each round is checked by its own mode's rules.
+    bool dormant = false;
     std::FILE* out = stdout;      // round lines and the summary line
     std::FILE* err = stderr;      // one line per broken invariant (the first few)
 };
@@ -50,6 +55,9 @@ int RunSelfPlay(const SelfPlayOptions& options, SelfPlayTotals* totals);
 // Plays one round on an initialised facade in `mode`; `index` numbers the
 // round in messages. Adds to *totals; false when the mode was refused.
 bool PlaySelfPlayRound(const SelfPlayOptions& options, int index, SelfPlayTotals* totals);
+
+// Whether `mode` is one of the dormant modes (reached only with `dormant`).
+bool IsDormantSelfPlayMode(int mode);
 
 // The summary line "rounds=N moves=M refused=R violations=V", followed by
 // " scripted=S won=W as-landlord=L won=X other-landlords-won=Y" when scripted

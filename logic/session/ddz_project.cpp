@@ -53,6 +53,9 @@ bool SelectionFits(SingleGame* game, int count, const CCard* cards) {
     return count >= 1 && count <= std::min<int>(MAX_PLAY_CARDS, UserCardCount(game));
 }
 
+// Any seat's play (the table also reads the computers' plays): 1 .. 20 cards.
+bool PlayFits(int count, const CCard* cards) { return cards != nullptr && count >= 1 && count <= MAX_PLAY_CARDS; }
+
 // A long argument narrowed to a range in which the 64-bit sums below cannot
 // overflow; anything beyond it saturates the 32-bit result anyway.
 int64_t Bounded(long v) { return std::clamp<int64_t>(static_cast<int64_t>(v), -(int64_t{1} << 40), int64_t{1} << 40); }
@@ -216,7 +219,7 @@ int ddzProject::CheckingCards(int count, const CCard* cards) {
 
 int ddzProject::CheckingCardsOnlyCheckType(int count, const CCard* cards) {
     SingleGame* game = Ready();
-    if (game == nullptr || !SelectionFits(game, count, cards)) return DDZ_FAIL;
+    if (game == nullptr || !PlayFits(count, cards)) return DDZ_FAIL;
     CCard copy[MAX_PLAY_CARDS];
     std::copy(cards, cards + count, copy);
     return ValidateCardType(CGame_Base::CheckCardsType(count, copy, 0, 0));
@@ -224,7 +227,7 @@ int ddzProject::CheckingCardsOnlyCheckType(int count, const CCard* cards) {
 
 int ddzProject::ChangeLaiziCards(signed char count, CCard* in, signed char type, CCard* out) {
     SingleGame* game = Ready();
-    if (game == nullptr || out == nullptr || !SelectionFits(game, count, in)) return DDZ_FAIL;
+    if (game == nullptr || out == nullptr || !PlayFits(count, in)) return DDZ_FAIL;
     return CGame_Base::CheckCardsType2(count, in, static_cast<signed char>(game->m_current_laiziValue), type,
                                        out);
 }
@@ -432,9 +435,14 @@ int ddzProject::manager_SetMyInfo(const char* /*name*/, int sex) {
 int ddzProject::manager_SetCurrentPlayMode(int mode) {
     SingleGame* game = Ready();
     if (game == nullptr) return DDZ_FAIL;
-    // An endgame level cannot be dealt yet: refuse it before any fee is taken.
-    if (CGame::CheckisCrarck1(mode) == 0) return DDZ_FAIL;
-    return game->SetGamePlayMode(mode);
+    // An endgame id without a deal of its own is refused before any fee.
+    if (CGame::CheckisCrarck1(mode) == 0 && CGame::HasCrarckPreset(mode) != 0) return DDZ_FAIL;
+    const int coins = game->Get_Score();
+    const int r = game->SetGamePlayMode(mode);
+    // A level's entry fee is stored at once: a process ended during the
+    // level must not give the coins back.
+    if (r == 0 && game->Get_Score() != coins) game->MyFlushDatatoSqlite();
+    return r;
 }
 
 int ddzProject::getGameInfo(int mode, ddzModeToDoCheckInfo* out) {
@@ -465,35 +473,51 @@ int ddzProject::manager_GetPlayMode(int mode) {
 
 // ---- Missions and sign-in ----------------------------------------------------------
 
-int ddzProject::GetRenWuTry(int /*id*/) {
-    return DDZ_FAIL;  // not built yet
+int ddzProject::GetRenWuTry(int id) {
+    SingleGame* game = Ready();
+    return game == nullptr ? DDZ_FAIL : game->GetRenWuTry(id);
 }
 
-int ddzProject::GetRenWuUsed(int /*id*/) {
-    return DDZ_FAIL;  // not built yet
+int ddzProject::GetRenWuUsed(int id) {
+    // A claim saves through the record's mission setter (level rewards save
+    // in the claim itself).
+    SingleGame* game = Ready();
+    return game == nullptr ? DDZ_FAIL : game->GetRenWuUsed(id);
 }
 
-int ddzProject::GetRenWuPlayCount(int /*id*/) {
-    if (Ready() == nullptr) return 0;
-    return DDZ_FAIL;  // not built yet
+int ddzProject::GetRenWuPlayCount(int id) {
+    SingleGame* game = Ready();
+    return game == nullptr ? 0 : game->GetRenWuPlayCount(id);
 }
 
-int ddzProject::GetRenWuGold(int /*id*/) {
-    if (Ready() == nullptr) return 0;
-    return DDZ_FAIL;  // not built yet
+int ddzProject::GetRenWuGold(int id) {
+    SingleGame* game = Ready();
+    return game == nullptr ? 0 : game->GetRenWuGold(id);
 }
 
-int ddzProject::manager_GetddzRenWuUsed(int /*id*/) {
-    return DDZ_FAIL;  // not built yet
+int ddzProject::manager_GetddzRenWuUsed(int id) {
+    SingleGame* game = Ready();
+    if (game == nullptr) return DDZ_FAIL;
+    const int r = game->GetRenWuUsed(id);
+    if (r == 0) game->MyFlushDatatoSqlite();
+    return r;
 }
 
-int ddzProject::manager_GetddzLianXuUsed(int /*flag*/) {
-    return DDZ_FAIL;  // not built yet
+int ddzProject::manager_GetddzLianXuUsed(int flag) {
+    SingleGame* game = Ready();
+    if (game == nullptr) return DDZ_FAIL;
+    const int r = game->GetddzLianXuUsed(flag);
+    if (r == 0 && flag == 1) game->MyFlushDatatoSqlite();
+    return r;
 }
 
 int ddzProject::manager_GetddzLianXuTry() {
     SingleGame* game = Ready();
-    return game == nullptr ? DDZ_FAIL : game->m_DenRuDays;
+    if (game == nullptr) return DDZ_FAIL;
+    // The sign-in grid has seven days and its claim is made from the day it
+    // is given: a longer streak is offered as the seventh day, which pays
+    // the same as any streak above seven, so it can be claimed.
+    return std::min<int>(game->m_DenRuDays, kSignInDays);
 }
 
 // ---- Dormant operations ----------------------------------------------------------------
@@ -503,13 +527,22 @@ int ddzProject::GetTSOutCardType() {
     return game == nullptr ? 0 : game->m_TSOutCardType;
 }
 
-int ddzProject::manager_ExchangeNoteCard(int /*days*/) {
-    return DDZ_FAIL;  // not built yet
+namespace {
+
+// A dormant offer of the session, saved when it was made.
+int SavedWhenDone(int (SingleGame::*offer)(int), int argument) {
+    SingleGame* game = Ready();
+    if (game == nullptr) return DDZ_FAIL;
+    const int r = (game->*offer)(argument);
+    if (r == 0) game->MyFlushDatatoSqlite();
+    return r;
 }
 
-int ddzProject::manager_CheckAwardModeUsed(int /*id*/) {
-    return DDZ_FAIL;  // not built yet
-}
+}  // namespace
+
+int ddzProject::manager_ExchangeNoteCard(int days) { return SavedWhenDone(&SingleGame::ExchangeNoteCard, days); }
+
+int ddzProject::manager_CheckAwardModeUsed(int id) { return SavedWhenDone(&SingleGame::CheckAwardModeUsed, id); }
 
 int ddzProject::manager_GetNoteCardIsUsed(int kind) {
     SingleGame* game = Ready();
@@ -531,6 +564,8 @@ int ddzProject::manager_DataEntryTryNoteCard(long code) {
         game->m_NoteCard1 = Saturate32(static_cast<int64_t>(game->m_NoteCard1) + 1, 0);
     } else {
         const int64_t add = Bounded(code) - 2413;
+        // A code that would leave fewer than no counters is refused, not cut.
+        if (int64_t{game->m_NoteCard3} + add < 0) return DDZ_FAIL;
         game->m_NoteCard3 = Saturate32(static_cast<int64_t>(game->m_NoteCard3) + add, 0);
     }
     return game->MyFlushDatatoSqlite();

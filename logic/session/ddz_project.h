@@ -157,11 +157,13 @@ public:
     // The CardsType the selection would make against the table, -1 when it
     // cannot be played now. The caller's cards are not changed.
     static int CheckingCards(int count, const CCard* cards);
-    // The selection's CardsType ignoring the table and the wild value, -1 none.
+    // The CardsType of 1 .. 20 cards (any seat's play) ignoring the table and
+    // the wild value, -1 none.
     static int CheckingCardsOnlyCheckType(int count, const CCard* cards);
-    // Writes the selection read as `type` (wild cards as colour 5 and the value
-    // they stand for) into `out` (room for 20): 0, -1 when it cannot be read so.
-    // Sorts the caller's `in` cards in place.
+    // Writes 1 .. 20 cards (any seat's play: the table also reads the
+    // computers' plays) read as `type` (wild cards as colour 5 and the value
+    // they stand for) into `out` (room for 20): 0, -1 when it cannot be read
+    // so. Sorts the caller's `in` cards in place.
     static int ChangeLaiziCards(signed char count, CCard* in, signed char type, CCard* out);
     // Completes a touch selection into a straight or pair straight of the
     // user's hand, keeping the colours the user touched: the completed cards
@@ -213,7 +215,8 @@ public:
     // Stores the sex; the name is not kept; not saved. 0.
     static int manager_SetMyInfo(const char* name, int sex);
     // Selects the mode for the next deal: 0 accepted, -1 refused (the mode
-    // stays). Endgame levels are refused until their deals exist.
+    // stays). An endgame id without a preset deal (4120 and above) is refused
+    // before any fee; a level's entry fee is saved at once.
     static int manager_SetCurrentPlayMode(int mode);
     // The entry rules and stakes of a mode. 0; DDZ_FAIL for a null out.
     static int getGameInfo(int mode, ddzModeToDoCheckInfo* out);
@@ -234,25 +237,32 @@ public:
     // A mission's target and coin reward; 0 when not initialised.
     static int GetRenWuPlayCount(int id);
     static int GetRenWuGold(int id);
-    // As GetRenWuUsed.
+    // As GetRenWuUsed, saving once more after a claim.
     static int manager_GetddzRenWuUsed(int id);
-    // The sign-in reward: flag 0 asks (0 waiting, -1 none), flag 1 claims.
+    // The sign-in reward: flag 0 asks (0 waiting, -1 none), flag 1 claims
+    // and saves.
     static int manager_GetddzLianXuUsed(int flag);
-    // The login streak in days.
+    // The day the sign-in offers: the login streak in days, at most 7 (the
+    // last day of the grid, which a longer streak is paid as).
     static int manager_GetddzLianXuTry();
 
     // ---- Dormant operations (no screen calls them) -----------------------------
 
     // The break-to-end task type; 0 when not initialised.
     static int GetTSOutCardType();
+    // Starts a 1- or 3-day card counter from an owned item; saves when done.
+    // 0 started, -1 refused (no such item, or another day count).
     static int manager_ExchangeNoteCard(int days);
+    // Exchanges coupons, call credit or coins (ddzJPtype 501..512, 601..604);
+    // saves when done. 0 exchanged, -1 refused.
     static int manager_CheckAwardModeUsed(int id);
     // kind 1: the 1-day card counter's state minus 1 (0 active today); kind 3:
     // 0 when the 3-day counter runs, else -1; kind 0: 0 when either runs, else
     // -1; other kinds -1.
     static int manager_GetNoteCardIsUsed(int kind);
     // Code 2414 adds one 1-day card counter, any other code adds code - 2413
-    // 3-day ones (the count stays within 0 and the top of its range); then
-    // saves: the save's answer. Needs only a session: 0 without one.
+    // 3-day ones (up to the top of the count's range); then saves: the save's
+    // answer. A code that would take the count below 0 is refused (-1,
+    // nothing changed or saved). Needs only a session: 0 without one.
     static int manager_DataEntryTryNoteCard(long code);
 };

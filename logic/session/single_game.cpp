@@ -31,9 +31,11 @@ SingleGame::SingleGame() {
     // screens ask before the first deal (leaving included) reads defined values.
     ResetRoundState();
     ResetRoundAccount();
-    m_LeagueRoundCount = 0;
-    m_LeagueHeatFlag = 0;
-    m_LeagueOutFlag = 0;
+    m_LeagueOutStep = 0;
+    m_LeagueOutStepCount = 0;
+    m_LeagueOutRoundCount = 0;
+    m_WuXianPot = 0;
+    m_LeagueScaledRound = 0;
     m_RefusedAutoMoves = 0;
     m_GamePlayMode = PLAYMODE_NONE;
     m_TSDealsGiven = 0;
@@ -64,6 +66,8 @@ void SingleGame::ResetRoundState() {
     m_TSOutCardType = -1;
     m_TSOutCardValue = -1;
     m_current_laiziValue = 0;
+    m_freeLeadLastCount = -1;
+    m_freeLeadLastValue = -1;
 }
 
 int SingleGame::Init() {
@@ -88,12 +92,17 @@ int SingleGame::NewGame() {
     if (Get_Score() < 0) Set_Score(0);
     // The round account of the deal; the computers' coins into the mode's band.
     InitNormalManagerData();
+    // The contest step; outside a contest it only resets the contest factors.
+    LeagueGonoManagerData();
 
     if (CheckisCrarck() == 0) {
-        // A level without a preset deal gets no landlord: nothing can be played.
+        // The user is the landlord of a level at once. A level id without a
+        // preset (the facade refuses to select one) gets empty hands and no
+        // landlord: nothing can be played.
         if (CrarckShuffleCards() == 0) CheckisDecideLord();
     } else {
         ShuffleCards();
+        if (CheckisBreaktoEnd(m_GamePlayMode) == 0) GetTSproTSCardTypeAndValue();
     }
     return 0;
 }

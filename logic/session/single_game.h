@@ -40,6 +40,8 @@ enum SessionPlayMode : int {
 
 // Entry fee of an endgame level that has not been passed yet.
 constexpr int kCrackEntryFee = 500;
+// Days of the sign-in grid; a longer streak is paid as its last day.
+constexpr int kSignInDays = 7;
 
 // The entry rules and stakes of one play mode (11 ints). -1 in a limit field:
 // the limit does not apply.
@@ -158,6 +160,75 @@ public:
     // leave (nothing counted or charged). The caller saves the record.
     int CurrentPlayAbort();
 
+    // ---- Dormant contests, modes and offers (no screen reaches them) ---------
+    //
+    // The contest and unlimited-doubling set-ups run on every mode selection,
+    // the contest step on every deal; for every mode a screen offers they touch
+    // only the contest state and the pot, which no live round reads.
+
+    // Contest set-up of a mode selection: 0, -1 refused (nothing changes). Any
+    // id that is no contest clears the contest state.
+    int SetGamePlayMode_forLeague(int mode);
+    // Unlimited-doubling set-up: the pot and the computers' coins for 6001 to
+    // 6003 (the user pays the stake); 0, -1 when the user cannot pay it.
+    int SetGamePlayMode_forWuXianFangBeiGame(int mode);
+    // The contest step of every deal: 0, -1 not a contest or the user is out.
+    int LeagueGonoManagerData();
+    // A contest round's points after the normal settlement: 0, -1 past the
+    // contest's rounds.
+    int AccountManagerData_League();
+    // The stage table: field size, advancing count, stage and stage round
+    // from the heat size and the heat rounds counter. 0.
+    int AccountManagerData_League_HeatFlags();
+    // Rank, out test and the prize of the final rank: 0, -1 for a contest id
+    // without prizes.
+    int AccountManagerData_League2();
+    // The user's rank in the contest field, at least 1.
+    int AccountManagerData_League_GetIndex();
+    // Raises the out limit as the contest goes on; answers it.
+    int GetLeagueOutLimitScore();
+    // End of an unlimited-doubling round: 0 in that mode, -1 in any other.
+    int AccountManagerData_WuXianFangBeiGame();
+    // Leaving the unlimited-doubling mode: 0 after a round (the pot is paid
+    // out less 10 per cent), -1 during a round (the stake is lost).
+    int AccountManagerData_Over_WuXianFangBeiGame();
+    // Draws the break-to-end task of the round from the user's hand.
+    void GetTSproTSCardTypeAndValue();
+    // 0 the break-to-end task was met and the level's progress recorded; -1
+    // not met (or no break-to-end round).
+    int ddzMode_BreakToEndPlayEnd();
+    // A 0-to-3 score bid: seat 1 the user's stored bid, seats 0 and 2 a
+    // computer's bid made now (while the landlord is open); -1 a bad seat.
+    int GetGrabLandLordScore(int seat);
+    // Lucky draw: the prize id (801..818) drawn and granted, -1 no draws left.
+    int GetLuckytype();
+    int GetLuckytypeCount();
+    // Grants a lucky-draw prize; 0, -1 for an id that is no prize.
+    int GetLuckytype2(int prize);
+    // Exchanges coupons, call credit or coins (ddzJPtype): 0 exchanged, -1
+    // refused.
+    int CheckAwardModeUsed(int id);
+    // Starts a card counter of 1 or 3 days from an owned item: 0, -1 refused.
+    int ExchangeNoteCard(int days);
+    // Adds to the recharge totals: 0, -1 for a negative amount.
+    int AddChongzhiRMB_value(int amount);
+    // The unlimited-doubling pot, 0 outside that mode.
+    int GetWuXianFangBeiPot() const { return m_WuXianPot; }
+
+    // Fields of the contest state (m_ContestState of the card table), in order.
+    enum ContestField : int {
+        kContestBase, kContestMultiple, kContestBomb, kContestSpring, kContestFurther, kContestDeduction,
+        kContestWins, kContestRoundsPlayed, kContestRounds, kContestLeftChange, kContestLeftPoints,
+        kContestUserChange, kContestUserPoints, kContestRightChange, kContestRightPoints, kContestId,
+        kContestLeftReplaced, kContestRightReplaced, kContestUserOut, kContestUserRank, kContestPrize,
+        kContestZero, kContestHeatSize, kContestOutLimit, kContestHeatRounds, kContestDoublingCounter,
+        kContestFieldSize, kContestAdvancing, kContestStage, kContestAdvanceFlag, kContestStageRound,
+        kContestFieldCount
+    };
+    static_assert(kContestFieldCount <= kContestStateSize);
+    int32_t& Contest(ContestField f) { return m_ContestState[f]; }
+    int32_t Contest(ContestField f) const { return m_ContestState[f]; }
+
     // ---- Play modes, entry rules, endgame level progress ---------------------
 
     // Selects the mode for the next deal: 0 set, -1 refused (the mode stays).
@@ -173,6 +244,25 @@ public:
     // Records the win of an endgame level (the next level opens). Answers 0.
     int CrarckPlayEnd();
 
+    // ---- Missions and sign-in ------------------------------------------------
+
+    // A mission as the screens see it: -1 not yet earned (or no such id), 0
+    // reward waiting, 2 reward taken.
+    int GetRenWuTry(int id);
+    // A counted mission's target and the coins its list shows; 0 for any
+    // other id.
+    int GetRenWuPlayCount(int id);
+    int GetRenWuGold(int id);
+    // Claims a mission's reward: 0 claimed (the record saved), -1 refused
+    // (not earned or already taken; nothing changes).
+    int GetRenWuUsed(int id);
+    // The day's sign-in reward: flag 0 asks, any other flag claims. 0 the
+    // reward is waiting (asked) or was paid now (claimed), -1 nothing to
+    // claim. The caller saves after a claim.
+    int GetddzLianXuUsed(int flag);
+    // The counter a counted mission is measured by; 0 for other ids.
+    int MissionCounter(int id);
+
     // ---- Session state (read by the facade and the tests) --------------------
 
     int32_t m_GrabFirstSeat;        // the round's first bidder: 1 once asked, -1 after NewGame
@@ -182,9 +272,9 @@ public:
     int32_t m_WinnerSeat;           // seat whose hand emptied, -1 while the round runs
     int32_t m_TSOutCardType;        // break-to-end task type, -1 none (dormant mode)
     int32_t m_TSOutCardValue;       // break-to-end task value, -1 none (dormant mode)
-    int32_t m_LeagueRoundCount;     // contest counters (dormant modes)
-    signed char m_LeagueHeatFlag;
-    signed char m_LeagueOutFlag;
+    int32_t m_LeagueOutStep;          // contest out limit: its step (4 at set-up)
+    signed char m_LeagueOutStepCount; // ... steps taken (1 at set-up)
+    signed char m_LeagueOutRoundCount;  // ... rounds towards the next step (0 at set-up)
     int32_t m_LastCallSeat;         // last seat that called or grabbed, -1 none
     int32_t m_GrabTurns;            // bids the bidding lasts: 4 or 3, 0 until the first bid
     // Diagnostics: computer moves (the hosted user's included) that the
@@ -192,6 +282,12 @@ public:
     // and so became passes. Counted for the life of the session, never reset;
     // a pass the rules chose themselves is not counted.
     int32_t m_RefusedAutoMoves;
+    // The unlimited-doubling pot: the stake, doubled at every deal, lost with
+    // a lost round and paid out (less 10 per cent) when the user leaves after
+    // a round. Kept apart from the round account, which every refresh rewrites.
+    int32_t m_WuXianPot;
+    // The contest round whose deal last scaled the points (every third round).
+    int32_t m_LeagueScaledRound;
 
 protected:
     // The round state of a new deal: no bids, no landlord, no one to play, a
@@ -211,6 +307,14 @@ protected:
     void RecordPass(int seat);
     // The steps after every accepted play or pass; the answer of CardsPlaying.
     int AfterMove();
+    // Whether the current mode is a league or prize contest.
+    bool InContest();
+    // The contest state at its set-up values for `mode`.
+    void ResetContestState(int mode);
+    // Whether the user's side won the finished round.
+    bool UserSideWon() const;
+    // Adds to a counter of the record in 64 bits, kept within 0..INT32_MAX.
+    static int32_t AddCounter(int32_t value, int64_t add);
     // The user's coins as a 64-bit value and a saturating setter.
     int64_t UserCoins() const;
     void SetUserCoins(int64_t coins);

@@ -28,6 +28,13 @@ void SingleGame::ResetRoundAccount() {
 }
 
 int SingleGame::InitNormalManagerData() {
+    if (CheckisWuXianFangBeiGame(m_GamePlayMode) == 0) {
+        // Unlimited doubling: the pot doubles with every deal, up to the top
+        // of its range; the computers keep the coins of the set-up.
+        if (Contest(kContestDoublingCounter) <= 12) m_WuXianPot = Saturate32(int64_t{m_WuXianPot} * 2);
+        m_CenterRemanderScore = m_WuXianPot;
+        return 0;
+    }
     ResetRoundAccount();
 
     if (m_LeftRemanderScore <= 10000) m_LeftRemanderScore = Saturate32(int64_t{m_LeftRemanderScore} + GetMyRand() % 10000 + 30000);
@@ -55,6 +62,14 @@ int SingleGame::SetAccountManagerNormalData() {
     ddzModeToDoCheckInfo info;
     ddzModeGetCheckInfo(m_GamePlayMode, &info);
     m_BottomBaseScore = info.m_BaseScore;
+    // Dormant modes: a contest's final stage plays for the stage base; the
+    // unlimited-doubling round shows no changes until its end.
+    if (InContest() && Contest(kContestStage) == 3) m_BottomBaseScore = info.m_StageBaseScore;
+    if (CheckisWuXianFangBeiGame(m_GamePlayMode) == 0) {
+        m_BottomBaseScore = 1;
+        m_LeftScoreCount = m_CenterScoreCount = m_RightScoreCount = 0;
+        m_CenterRemanderScore = Get_Score();
+    }
     return 0;
 }
 
@@ -80,8 +95,11 @@ int SingleGame::AccountManagerData() {
         CrarckPlayEnd();
         return 0;
     }
+    if (CheckisWuXianFangBeiGame(m_GamePlayMode) == 0) return AccountManagerData_WuXianFangBeiGame();
     SetAccountManagerNormalData();
     AccountManagerData_normal();
+    // A contest round: the contest's points after the coins.
+    if (InContest() && AccountManagerData_League() == 0) AccountManagerData_League2();
     return 0;
 }
 
@@ -157,6 +175,10 @@ int SingleGame::AccountManagerData_normal() {
 }
 
 int SingleGame::CurrentPlayAbort() {
+    if (CheckisWuXianFangBeiGame(m_GamePlayMode) == 0) {
+        AccountManagerData_Over_WuXianFangBeiGame();
+        return 0;
+    }
     if (m_WinnerSeat != -1) return 0;
     // Leaving before any deal leaves no round: no game counted, no penalty.
     if ((m_nCurrentLord < 0 || m_nCurrentLord > 2) && !HasDeal()) return -1;

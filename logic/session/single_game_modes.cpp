@@ -52,6 +52,9 @@ int SingleGame::SetGamePlayMode(int mode) {
         m_GamePlayMode = mode;
         return 0;
     }
+    // The dormant contests' and unlimited doubling's set-ups; for any other id
+    // they only clear their own state.
+    if (SetGamePlayMode_forLeague(mode) != 0 || SetGamePlayMode_forWuXianFangBeiGame(mode) != 0) return -1;
 
     if (mode == 4010 || mode == 4020) {
         if (GetOpenAndClosePlayMode(mode) == 0) return -1;

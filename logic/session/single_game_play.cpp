@@ -148,6 +148,12 @@ int SingleGame::AfterMove() {
                  m_currentPlayCardsType, m_currentPlayCardsCount, m_currentPlayCardsValue, m_PlayStepCount);
     }
     if (m_currentPlayCardsType == -1) {
+        // The last play stays readable for the endgame levels' rules; a pass
+        // on a free lead keeps the one already kept.
+        if (m_currentPlayCardsValue != 0) {
+            m_freeLeadLastCount = m_currentPlayCardsCount;
+            m_freeLeadLastValue = m_currentPlayCardsValue;
+        }
         m_currentPlayCardsValue = 0;
         return 0;
     }

@@ -23,7 +23,9 @@ CGame::CGame()
       m_PromptValue(0),
       m_PromptType(CT_Single),
       m_current_laiziValue(0),
-      m_ddz_version_for_ddz(DDZ_VERSION_NORMAL) {
+      m_ddz_version_for_ddz(DDZ_VERSION_NORMAL),
+      m_freeLeadLastCount(-1),
+      m_freeLeadLastValue(-1) {
     ZERO_CARDS(m_AllCards, MAX_DECK_CARDS);
     ZERO_CARDS(m_LordCards, 3);
     std::memset(&m_TSMustWinCard, 0, sizeof(m_TSMustWinCard));

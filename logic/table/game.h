@@ -255,6 +255,34 @@ public:
 
 
     // ---- Endgame levels ------------------------------------------------------
+    //
+    // Each level (m_GamePlayMode 4010, 4020, ... 4110) deals the same preset
+    // hands every time, the user is its landlord, and the computers answer by
+    // the level's own rules before falling back on their normal play.
+
+    // Deals the preset of m_GamePlayMode (no scripted computer, wild value 0,
+    // the hands analysed): 0; -1 for an id without a preset, whose deal
+    // leaves all three hands empty (count 0) and the bottom cards unchanged.
+    int CrarckShuffleCards();
+    // 0 when the mode has a preset deal (4010 .. 4110), else -1.
+    static int HasCrarckPreset(int mode);
+    // A computer's move in an endgame level: the special cases, then the
+    // rule of the level. A rule's move that would not beat the table is
+    // answered as a pass.
+    int AutoGetCarckCards(int seat, int tableType, int* count, CCard* out);
+    // The rules of levels 4010 .. 4110 in order; each answers -1 at once
+    // outside its own level.
+    int AutoGetCarckCards1(int seat, int tableType, int* count, CCard* out);
+    int AutoGetCarckCards2(int seat, int tableType, int* count, CCard* out);
+    int AutoGetCarckCards3(int seat, int tableType, int* count, CCard* out);
+    int AutoGetCarckCards4(int seat, int tableType, int* count, CCard* out);
+    int AutoGetCarckCards5(int seat, int tableType, int* count, CCard* out);
+    int AutoGetCarckCards6(int seat, int tableType, int* count, CCard* out);
+    int AutoGetCarckCards7(int seat, int tableType, int* count, CCard* out);
+    int AutoGetCarckCards8(int seat, int tableType, int* count, CCard* out);
+    int AutoGetCarckCards9(int seat, int tableType, int* count, CCard* out);
+    int AutoGetCarckCards10(int seat, int tableType, int* count, CCard* out);
+    int AutoGetCarckCards11(int seat, int tableType, int* count, CCard* out);
 
     // ---- Computer players ----------------------------------------------------
     //
@@ -343,15 +371,6 @@ public:
     // hand and answers a lead. Writes nothing.
     int CardsPrompt_loard_Patch1(int* count, CCard* out, int seat, int value);
 
-    // Provisional hooks of the endgame levels, whose preset deals and rules
-    // come later (their bodies live with the stub rules until then):
-    // A computer's move in an endgame level: the special cases, then the
-    // normal lead or follow.
-    int AutoGetCarckCards(int seat, int tableType, int* count, CCard* out);
-    // Deals the current level's preset: 0 dealt, -1 the level has no preset
-    // (the hands are left empty and no landlord can be fixed).
-    int CrarckShuffleCards();
-
     // ---- Fields --------------------------------------------------------------
 
     CCard m_AllCards[MAX_DECK_CARDS];  // the deck; dealing reads it front to back
@@ -374,6 +393,11 @@ public:
     int32_t m_ContestState[kContestStateSize];  // the session's dormant contests only
     int32_t m_current_laiziValue;      // the round's wild value: 0 none, else 3..14
     int32_t m_ddz_version_for_ddz;     // ddzVersionType of the rules in force
+    // The count and value of the last play, kept when the table becomes free
+    // (the session then sets m_currentPlayCardsValue to 0): the level rules
+    // read them on a free lead. -1 before the round's first play.
+    int32_t m_freeLeadLastCount;
+    int32_t m_freeLeadLastValue;
 
 protected:
     // Not virtual: the table is only ever destroyed as the session that

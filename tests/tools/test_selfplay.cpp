@@ -34,8 +34,10 @@ protected:
     }
 
     // Plays the rounds with the round lines and violation lines captured.
-    SelfPlayTotals Run(int mode, int rounds, int64_t clock, std::string* lines = nullptr) {
+    SelfPlayTotals Run(int mode, int rounds, int64_t clock, std::string* lines = nullptr, bool dormant = false,
+                       int expect = 0) {
         SelfPlayOptions options;
+        options.dormant = dormant;
         options.dir = FreshDir();
         options.rounds = rounds;
         options.mode = mode;
@@ -46,7 +48,7 @@ protected:
         options.out = out;
         options.err = stderr;
         SelfPlayTotals totals;
-        EXPECT_EQ(RunSelfPlay(options, &totals), 0);
+        EXPECT_EQ(RunSelfPlay(options, &totals), expect) << mode;
         if (lines != nullptr) {
             std::rewind(out);
             char buffer[512];
@@ -147,17 +149,49 @@ TEST_F(SelfPlayTest, RoundLinesTellTheUsersSettlement) {
     EXPECT_LT(userLost, 40);
 }
 
+// Refused before any round: a level (its preset is no room deal) and an endgame
+// id without a deal of its own.
 TEST_F(SelfPlayTest, ARefusedModeStopsBeforeAnyRound) {
-    SelfPlayOptions options;
-    options.dir = FreshDir();
-    options.mode = 4010;  // endgame levels cannot be dealt yet
-    options.quiet = true;
-    options.err = nullptr;
-    SelfPlayTotals totals;
-    EXPECT_EQ(RunSelfPlay(options, &totals), -1);
-    EXPECT_EQ(totals.rounds, 0);
-    EXPECT_EQ(totals.moves, 0);
-    EXPECT_EQ(SelfPlaySummary(totals), "rounds=0 moves=0 refused=0 violations=0");
+    for (const int mode : {4010, 4120}) {
+        SelfPlayOptions options;
+        options.dir = FreshDir();
+        options.mode = mode;
+        options.quiet = true;
+        options.err = nullptr;
+        SelfPlayTotals totals;
+        EXPECT_EQ(RunSelfPlay(options, &totals), -1) << mode;
+        EXPECT_EQ(SelfPlaySummary(totals), "rounds=0 moves=0 refused=0 violations=0") << mode;
+    }
+}
+
+// The modes no screen offers are reached by their ids with the driver's
+// dormant option, and their rounds keep every invariant; a contest of three
+// rounds runs past its end into a new one, and the unlimited-doubling pot is
+// won and lost along the way.
+class DormantSelfPlay : public SelfPlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DormantSelfPlay, ReachedByItsIdAndPlayedWithoutAViolation) {
+    const int mode = GetParam();
+    constexpr int kRounds = 8;
+    const SelfPlayTotals totals = Run(mode, kRounds, kT0 + mode, nullptr, true);
+    EXPECT_EQ(totals.violations, 0) << SelfPlaySummary(totals);
+    EXPECT_EQ(totals.rounds, kRounds) << SelfPlaySummary(totals);
+}
+
+INSTANTIATE_TEST_SUITE_P(DormantModes, DormantSelfPlay,
+                         ::testing::Values(3010, 3030, 3050, 3060, 3070, 3080, 3090, 7001, 7002, 7003, 7004, 7005,
+                                           7006, 7007, 7008, 6001, 6002, 6003, 2011, 2035, 2069),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+TEST_F(SelfPlayTest, DormantModesNeedTheDriversOptionAndClosedContestsStayClosed) {
+    for (int mode : {3010, 6001, 2012}) {
+        const SelfPlayTotals totals = Run(mode, 3, kT0, nullptr, false, -1);
+        EXPECT_EQ(totals.rounds, 0) << mode;
+    }
+    for (int mode : {3020, 3040}) {
+        const SelfPlayTotals totals = Run(mode, 3, kT0, nullptr, true, -1);
+        EXPECT_EQ(totals.rounds, 0) << mode;
+    }
 }
 
 }  // namespace

@@ -140,12 +140,13 @@ TEST_F(FacadeRefusals, SelectionsOutsideTheUsersHandSizeAreRefused) {
     n = 1;
     EXPECT_EQ(ddzProject::CardsPrompt(&n, nullptr), DDZ_FAIL);
 
-    // The bound is the user's hand, not 20: with 5 cards left, 6 is refused.
+    // The user's check is bounded by the user's hand, not 20: with 5 cards
+    // left, 6 is refused. The readers of any seat's play are not.
     SetHand(SEAT_CENTER, "3,4,5,6,7");
     const std::vector<CCard> five = Cards("3,4,5,6,7,8");
     EXPECT_EQ(ddzProject::CheckingCards(5, five.data()), CT_SingleS);
     EXPECT_EQ(ddzProject::CheckingCards(6, five.data()), DDZ_FAIL);
-    EXPECT_EQ(ddzProject::CheckingCardsOnlyCheckType(6, five.data()), DDZ_FAIL);
+    EXPECT_EQ(ddzProject::CheckingCardsOnlyCheckType(6, five.data()), CT_SingleS);
 }
 
 TEST_F(FacadeRefusals, CheckingLeavesTheCallersCardsAsTheyWere) {
@@ -257,17 +258,12 @@ TEST_F(FacadeTest, NoMoveBeforeTheLandlordNorAfterTheWinner) {
     EXPECT_EQ(ddzProject::GetCardsCount(SEAT_RIGHT), right);
 }
 
-TEST_F(FacadeTest, OperationsOfLaterFeaturesAnswerAFailure) {
+// Ids that are no exchange, and an activation without a card-counter item,
+// are refused and take nothing.
+TEST_F(FacadeTest, DormantOffersRefuseWhatIsNoOffer) {
     for (int id : {701, 751, 2010, 4051}) {
-        EXPECT_EQ(ddzProject::GetRenWuTry(id), DDZ_FAIL) << id;
-        EXPECT_EQ(ddzProject::GetRenWuUsed(id), DDZ_FAIL) << id;
-        EXPECT_EQ(ddzProject::manager_GetddzRenWuUsed(id), DDZ_FAIL) << id;
-        EXPECT_EQ(ddzProject::GetRenWuPlayCount(id), DDZ_FAIL) << id;
-        EXPECT_EQ(ddzProject::GetRenWuGold(id), DDZ_FAIL) << id;
         EXPECT_EQ(ddzProject::manager_CheckAwardModeUsed(id), DDZ_FAIL) << id;
     }
-    EXPECT_EQ(ddzProject::manager_GetddzLianXuUsed(0), DDZ_FAIL);
-    EXPECT_EQ(ddzProject::manager_GetddzLianXuUsed(1), DDZ_FAIL);
     EXPECT_EQ(ddzProject::manager_ExchangeNoteCard(1), DDZ_FAIL);
     EXPECT_EQ(ft::UserCoins(), ft::kDefaultCoins);
 }

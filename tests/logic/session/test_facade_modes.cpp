@@ -20,28 +20,34 @@ TEST_F(FacadeTest, EntryRulesAndStakesPerMode) {
     }
 }
 
-TEST_F(FacadeTest, RoomsAreSelectedFreeAndEndgameLevelsAreRefusedForNow) {
+TEST_F(FacadeTest, RoomsAreSelectedFreeAndEndgameLevelsByTheirState) {
     ASSERT_EQ(ddzProject::manager_OpenPlayMode(4030), 0);
     const int coins = UserCoins();
     struct Case {
         int mode;
         int answer;
         int rules;  // the rules variant afterwards
+        int fee;    // coins taken
     };
-    // Rooms set the rules variant by their id; a refused level changes nothing.
+    // Rooms set the rules variant by their id; levels keep it. A locked
+    // level and an id without a deal are refused and change nothing.
     const Case cases[] = {
-        {1030, 0, DDZ_VERSION_NORMAL}, {8002, 0, DDZ_VERSION_LAIZI},  {4050, DDZ_FAIL, DDZ_VERSION_LAIZI},
-        {4010, DDZ_FAIL, DDZ_VERSION_LAIZI}, {4030, DDZ_FAIL, DDZ_VERSION_LAIZI}, {4210, DDZ_FAIL, DDZ_VERSION_LAIZI},
-        {1010, 0, DDZ_VERSION_NORMAL}, {8001, 0, DDZ_VERSION_LAIZI},  {1040, 0, DDZ_VERSION_NORMAL},
-        {5000, 0, DDZ_VERSION_NORMAL},
+        {1030, 0, DDZ_VERSION_NORMAL, 0},        {8002, 0, DDZ_VERSION_LAIZI, 0},
+        {4050, DDZ_FAIL, DDZ_VERSION_LAIZI, 0},  {4010, 0, DDZ_VERSION_LAIZI, 0},
+        {4030, 0, DDZ_VERSION_LAIZI, 500},       {4210, DDZ_FAIL, DDZ_VERSION_LAIZI, 0},
+        {4120, DDZ_FAIL, DDZ_VERSION_LAIZI, 0},  {1010, 0, DDZ_VERSION_NORMAL, 0},
+        {8001, 0, DDZ_VERSION_LAIZI, 0},         {1040, 0, DDZ_VERSION_NORMAL, 0},
+        {5000, 0, DDZ_VERSION_NORMAL, 0},
     };
     int mode = ddzProject::Session()->m_GamePlayMode;
+    int paid = 0;
     for (const Case& c : cases) {
         EXPECT_EQ(ddzProject::manager_SetCurrentPlayMode(c.mode), c.answer) << c.mode;
         if (c.answer == 0) mode = c.mode;
+        paid += c.fee;
         EXPECT_EQ(game_->m_GamePlayMode, mode) << c.mode;
         EXPECT_EQ(game_->m_ddz_version_for_ddz, c.rules) << c.mode;
-        EXPECT_EQ(UserCoins(), coins) << c.mode;  // no fee anywhere
+        EXPECT_EQ(UserCoins(), coins - paid) << c.mode;
     }
 }
 
@@ -114,12 +120,14 @@ TEST_F(FacadeTest, CoinsFromOutsideARound) {
 TEST_F(FacadeTest, CardCountersAndRecordReads) {
     struct Add {
         long code;
+        int answer;
         int one, three;  // owned counters afterwards
     };
-    const Add adds[] = {{2414, 1, 0}, {2416, 1, 3}, {2414, 2, 3}, {2413, 2, 3}, {0, 2, 0},
-                        {LONG_MAX, 2, INT_MAX}, {LONG_MIN, 2, 0}};
+    // A code that would take the 3-day counters below 0 is refused whole.
+    const Add adds[] = {{2414, 0, 1, 0}, {2416, 0, 1, 3}, {2414, 0, 2, 3}, {2413, 0, 2, 3}, {0, DDZ_FAIL, 2, 3},
+                        {2411, 0, 2, 1},  {2411, DDZ_FAIL, 2, 1}, {LONG_MAX, 0, 2, INT_MAX}, {LONG_MIN, DDZ_FAIL, 2, INT_MAX}};
     for (const Add& a : adds) {
-        EXPECT_EQ(ddzProject::manager_DataEntryTryNoteCard(a.code), 0) << a.code;
+        EXPECT_EQ(ddzProject::manager_DataEntryTryNoteCard(a.code), a.answer) << a.code;
         UserInfo_st info{};
         ASSERT_EQ(ddzProject::manager_GetPlayerInfo(&info, SEAT_CENTER), 0);
         EXPECT_EQ(info.m_NoteCard1, a.one) << a.code;

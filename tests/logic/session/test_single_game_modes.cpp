@@ -99,10 +99,17 @@ TEST_F(ModesTest, WhoMayEnter) {
     EXPECT_EQ(game->GetGamePlayModeTry(2010), 0);
 }
 
-TEST_F(ModesTest, ALevelWithoutItsDealHasNoLandlord) {
-    game->SetOpenAndClosePlayMode(4020, 1);
-    ASSERT_EQ(game->SetGamePlayMode(4020), 0);
+TEST_F(ModesTest, ALevelIdWithoutItsDealHasEmptyHandsAndNoLandlord) {
+    // A room round first, so that the hands hold cards before the level.
+    ASSERT_EQ(game->SetGamePlayMode(1010), 0);
     game->NewGame();
+    ASSERT_GT(Hand(1)->m_nCardsCount, 0);
+    ASSERT_EQ(game->SetGamePlayMode(4150), 0);
+    game->NewGame();
+    for (int seat = 0; seat < 3; ++seat) {
+        EXPECT_EQ(Hand(seat)->m_nCardsCount, 0) << seat;
+        EXPECT_EQ(int{Hand(seat)->m_PlayNum}, 0) << seat;
+    }
     EXPECT_EQ(game->GetAICallLord(0), 0);
     EXPECT_EQ(game->GetGrabLordFrist(), 1);
     EXPECT_EQ(game->CheckisDecideLord(), 0);
@@ -111,15 +118,6 @@ TEST_F(ModesTest, ALevelWithoutItsDealHasNoLandlord) {
     int n = 0;
     CCard cards[MAX_PLAY_CARDS] = {};
     EXPECT_EQ(game->CardsPlaying(&n, cards, AUTO_PLAY_USER, -1), -1);
-
-    // Dealt, the user is the landlord at once, leads, and no computer bids.
-    SetHand(0, Filler(17));
-    SetHand(1, Filler(17));
-    SetHand(2, Filler(17));
-    EXPECT_EQ(game->CheckisDecideLord(), 1);
-    EXPECT_EQ(game->m_nCurrentLord, 1);
-    EXPECT_EQ(game->m_nCurrentPlayer, 1);
-    EXPECT_EQ(game->GetAICallLord(2), 0);
 }
 
 // ---- Endgame level progress ------------------------------------------------------

@@ -51,13 +51,13 @@ TEST_F(RoundTest, ConstructionOverJunkLeavesNoFieldUnset) {
     EXPECT_EQ(fresh->m_CenterRemanderScore, fresh->Get_Score());
     const int32_t round[] = {fresh->m_GrabFirstSeat,   fresh->m_GrabCount,        fresh->m_PlayStepCount,
                              fresh->m_CurrentMultipleCount, fresh->m_WinnerSeat,  fresh->m_TSOutCardType,
-                             fresh->m_TSOutCardValue,  fresh->m_LeagueRoundCount, fresh->m_LastCallSeat,
+                             fresh->m_TSOutCardValue,  fresh->m_LeagueOutStep, fresh->m_LastCallSeat,
                              fresh->m_GrabTurns,       fresh->m_RefusedAutoMoves, fresh->m_nCurrentLord,
                              fresh->m_nCurrentPlayer,  fresh->m_currentPlayCardsType, fresh->m_current_laiziValue};
     const int32_t roundExpected[] = {-1, 0, 0, 1, -1, -1, -1, 0, -1, 0, 0, -1, -1, -1, 0};
     for (std::size_t i = 0; i < std::size(round); ++i) EXPECT_EQ(round[i], roundExpected[i]) << "round field " << i;
-    EXPECT_EQ(+fresh->m_LeagueHeatFlag, 0);
-    EXPECT_EQ(+fresh->m_LeagueOutFlag, 0);
+    EXPECT_EQ(+fresh->m_LeagueOutStepCount, 0);
+    EXPECT_EQ(+fresh->m_LeagueOutRoundCount, 0);
     EXPECT_EQ(fresh->m_GamePlayMode, PLAYMODE_NONE);
     EXPECT_EQ(+fresh->m_TSDealsGiven, 0);
     for (int seat = 0; seat < 3; ++seat) EXPECT_EQ(fresh->GetUserClassForFlags(seat)->m_nCardsCount, 0) << seat;
