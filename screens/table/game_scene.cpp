@@ -7,6 +7,8 @@
 #include "actions/actions.h"
 #include "core/director.h"
 #include "screens/dialogs/leave_dialog.h"
+#include "screens/lobby/main_scene.h"
+#include "textures/frame_cache.h"
 #include "screens/services/person_data.h"
 #include "services/log.h"
 
@@ -143,6 +145,9 @@ void GameScene::backMainScene() {
 
 bool GameScene::goToLobby(bool orFreshTable) {
     eng::Scene* next = links().lobby ? links().lobby() : nullptr;
+    // The lobby needs its pictures, which the game loads at start-up; a table
+    // run on its own (the table app, the table's tests) has none of them.
+    if (!next && eng::FrameCache::instance().has("img_zjm_jb_bg.png")) next = MainScene::createScene();
     if (!next && orFreshTable) next = createScene(g_lastTableMode);
     if (!next) return false;
     eng::Director::instance().replaceScene(next);

@@ -50,8 +50,7 @@ public:
         std::function<void(bool fromLobby, Callback)> settingsDialog;
         // The lobby's savings-pot tick; empty: 10 coins into the pot.
         std::function<void(float)> potTick;
-        // A new lobby scene (MainScene::createScene). Empty: leaving the table
-        // opens a fresh table on the mode it was entered on.
+        // A new lobby scene; empty: see goToLobby.
         std::function<eng::Scene*()> lobby;
         // The wild-card reading chooser: the readings' number, types and rows,
         // and the callback run when a row is chosen with the chosen type.
@@ -89,9 +88,9 @@ public:
     void doKeyListener();
     // Opens the leave-table confirmation.
     void backMainScene();
-    // Replaces the running scene by the lobby (Links::lobby). Without a lobby:
-    // a fresh table on the last table's mode when `orFreshTable`, else nothing
-    // (false).
+    // Replaces the running scene by the lobby: Links::lobby, else the lobby
+    // scene when its pictures are loaded (the game), else a fresh table on the
+    // last table's mode when `orFreshTable`, else nothing (false).
     static bool goToLobby(bool orFreshTable);
     eng::Vec2 midPos(float a, float b, float c, float d, eng::Node* node) const;
 
