@@ -171,39 +171,34 @@ void GameScene::PlayerCallLord() {
 
 void GameScene::callLandlord() {
     const float W = m_visibleSize.width;
+    // A call, a refusal to call or a refusal to grab: the clock stops, the
+    // session hears the bid and the other button of the pair goes.
+    auto bid = [this](int yes, const char* other) {
+        return [this, yes, other](eng::Button* b) {
+            deleteAlarm(b);
+            ddzProject::SetMyGrabLandlord(yes);
+            playerCallEnd(yes, other, this, 0);
+            b->removeFromParent();
+        };
+    };
     if (m_lordCalled == -1) {
         roundButton("bjdzbtn", kYellow, kYellowPressed, "", "img_zi_bujian.png", W / 2 - 100, kBidButtonY,
-                    [this](eng::Button* b) {
-                        deleteAlarm(b);
-                        ddzProject::SetMyGrabLandlord(0);
-                        playerCallEnd(0, "jdzbtn", this, 0);
-                        b->removeFromParent();
-                    });
+                    bid(0, "jdzbtn"));
         roundButton("jdzbtn", kBlue, kBluePressed, "", "img_zi_jiadizhu.png", W / 2 + 100, kBidButtonY,
-                    [this](eng::Button* b) {
-                        deleteAlarm(b);
-                        ddzProject::SetMyGrabLandlord(1);
-                        playerCallEnd(1, "bjdzbtn", this, 0);
-                        b->removeFromParent();
-                    });
-    } else {
-        roundButton("bqdzbtn", kYellow, kYellowPressed, "", "img_zi_buqiang.png", W / 2 - 100, kBidButtonY,
-                    [this](eng::Button* b) {
-                        deleteAlarm(b);
-                        ddzProject::SetMyGrabLandlord(0);
-                        playerCallEnd(0, "qdzbtn", this, 0);
-                        b->removeFromParent();
-                    });
-        roundButton("qdzbtn", kBlue, kBluePressed, "", "img_zi_qiangdizhu.png", W / 2 + 100, kBidButtonY,
-                    [this](eng::Button*) {
-                        showDialogMul(1, 1);
-                        showCardMul(1);
-                        ddzProject::SetMyGrabLandlord(1);
-                        // Stops the clock and removes this button through the
-                        // "showmul" path.
-                        playerCallEnd(1, "bqdzbtn", this, 0);
-                    });
+                    bid(1, "bjdzbtn"));
+        return;
     }
+    roundButton("bqdzbtn", kYellow, kYellowPressed, "", "img_zi_buqiang.png", W / 2 - 100, kBidButtonY,
+                bid(0, "qdzbtn"));
+    roundButton("qdzbtn", kBlue, kBluePressed, "", "img_zi_qiangdizhu.png", W / 2 + 100, kBidButtonY,
+                [this](eng::Button*) {
+                    showDialogMul(1, 1);
+                    showCardMul(1);
+                    ddzProject::SetMyGrabLandlord(1);
+                    // Stops the clock and removes this button through the
+                    // "showmul" path.
+                    playerCallEnd(1, "bqdzbtn", this, 0);
+                });
 }
 
 void GameScene::playerCallEnd(int yes, const std::string& other, eng::Node* parent, int doubling) {
