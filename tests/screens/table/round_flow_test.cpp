@@ -266,6 +266,72 @@ TEST_F(RoundFlowTest, FiftyHostedRoundsAtAFixedFrameTime) {
     EXPECT_EQ(table->refusedMoves(), 0);
 }
 
+TEST_F(RoundFlowTest, APlayTheSessionRefusesKeepsTheButtonsAndTheCards) {
+    openDealt(1010);
+    ASSERT_TRUE(tap("jdzbtn"));
+    // Play by taps until the turn is a computer's in the play phase.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (ddzProject::CheckisDecideLord() != -1 && ddzProject::GetWhoCurrentPlay() != 1 &&
+                !node("bjbbbtn") && !node("jbbbtn") && table->curSeat() >= 0 && ddzProject::GetCardsCount(1) < 20)
+                return true;
+            playByTaps();
+            return false;
+        },
+        200));
+    if (onScene("detaillayer")) GTEST_SKIP() << "the round ended first";
+    // The buttons and a raised card out of the user's turn: the check may
+    // accept the card, the session refuses the move.
+    table->playCardFunc();
+    tapCard(0);
+    CCard card{table->selectedCards().at(0)->getCardColor(), table->selectedCards().at(0)->getCardValue()};
+    if (ddzProject::CheckingCards(1, &card) < 0) GTEST_SKIP() << "the check refuses it too";
+    const std::size_t hand = table->handCards().size();
+    EXPECT_EQ(table->MyPlayGames(1), -1);
+    ASSERT_TRUE(tap("playcardbtn"));
+    EXPECT_NE(node("playcardbtn"), nullptr) << "the buttons stay";
+    EXPECT_NE(node("notplaycardbtn"), nullptr);
+    EXPECT_EQ(table->handCards().size(), hand);
+    EXPECT_EQ(table->selectedCards().size(), 1u);
+}
+
+TEST_F(RoundFlowTest, TheBottomCardsLieFaceDownOnceAndTurnOverAtTheReveal) {
+    openDealt(1010);
+    eng::Node* panel = table->headerBar()->childByTag(GameScene::kInfoPanelTag);
+    auto count = [&](const std::string& name) {
+        int n = 0;
+        for (eng::Node* c : panel->children()) n += c->name() == name;
+        return n;
+    };
+    EXPECT_EQ(count("landlordcardbg"), 3);
+    // A redeal (or any new round) replaces them instead of piling them up.
+    table->NewGameStart2();
+    table->NewGameStart2();
+    EXPECT_EQ(count("landlordcardbg"), 3);
+    EXPECT_EQ(table->totalMul(), 1);
+    ASSERT_TRUE(tap("jdzbtn"));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (node("bqdzbtn")) tap("bqdzbtn");
+            return ddzProject::CheckisDecideLord() != -1;
+        },
+        60));
+    runFor(0.3);
+    EXPECT_EQ(count("landlordcardbg"), 0);
+    CCard* bottom = nullptr;
+    ASSERT_EQ(ddzProject::GetLandlordCards(&bottom), 0);
+    for (int i = 0; i < 3; ++i) {
+        auto* card = dynamic_cast<CardSprite*>(panel->childByName("landlordcardfront" + std::to_string(i)));
+        ASSERT_NE(card, nullptr) << i;
+        EXPECT_EQ(card->getCardValue(), bottom[i].value);
+        EXPECT_FLOAT_EQ(card->positionX(), 200.0f + 50.0f * (i - 1));
+        EXPECT_FLOAT_EQ(card->scale(), 0.32f);
+    }
+    // The caption shows the table's total multiple, doubled once per grab.
+    EXPECT_EQ(dynamic_cast<eng::Label*>(panel->childByName("beishu"))->text(), std::to_string(table->totalMul()));
+    EXPECT_EQ(table->totalMul(), table->grabMul());
+}
+
 TEST(SettlementDialogText, ChangesAndLeaveKeys) {
     EXPECT_EQ(DetialDialog::changeText(1), "/1");
     EXPECT_EQ(DetialDialog::changeText(1200), "/1200");
