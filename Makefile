@@ -54,11 +54,22 @@ selfplay: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target ddz-selfplay
 	@$(BUILD)/tools/ddz-selfplay $(RUN_ARGS)
 
-# Benchmarks in an optimised build without sanitizers.
+# Benchmarks in an optimised build without sanitizers: each program prints its
+# table and writes it as JSON to build-bench/bench/json/<program>.json
+# (BENCH_ARGS for Google Benchmark's options, e.g.
+# BENCH_ARGS=--benchmark_filter=BM_Round).
+BENCH_ARGS ?=
+
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDDZ_TESTS=OFF -DDDZ_BENCH=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
+	@mkdir -p build-bench/bench/json
+	@set -e; for b in build-bench/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  echo "== $$b"; \
+	  $$b --benchmark_out=build-bench/bench/json/$$(basename $$b).json --benchmark_out_format=json $(BENCH_ARGS); \
+	done
+	@echo "JSON: $(abspath build-bench/bench/json)"
 
 clean:
 	rm -rf $(BUILD) $(TSAN_BUILD) build-bench

@@ -1,37 +1,18 @@
 // Speed of the work a computer move repeats many times: rebuilding one seat's
-// combination tables after a change of its cards, and looking for a play of a
-// given type that beats the table.
+// combination tables after a change of its cards (FlushCardsTable through
+// SetCards), and each finder looking for a play of its type in a hand.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <random>
+#include <string>
 #include <vector>
 
-#include "cards/card_rules.h"
 #include "cards/playing_cards.h"
+#include "plays.h"
 
 namespace {
 
-std::vector<CCard> FullDeck() {
-    std::vector<CCard> deck;
-    for (int v = 3; v <= 15; ++v)
-        for (int c = 0; c < 4; ++c) deck.push_back({c, v});
-    deck.push_back({4, 16});
-    deck.push_back({4, 17});
-    return deck;
-}
-
-// A fixed pool of dealt hands of `size` cards, so every run measures the same work.
-std::vector<std::vector<CCard>> MakeHands(int count, int size, unsigned seed) {
-    std::vector<CCard> deck = FullDeck();
-    std::mt19937 rng(seed);
-    std::vector<std::vector<CCard>> hands;
-    for (int i = 0; i < count; ++i) {
-        std::shuffle(deck.begin(), deck.end(), rng);
-        hands.emplace_back(deck.begin(), deck.begin() + size);
-    }
-    return hands;
-}
+using benchplays::MakeHands;
 
 // Args: hand size, wild value (0 none).
 void BM_FlushCardsTable(benchmark::State& state) {
@@ -45,31 +26,40 @@ void BM_FlushCardsTable(benchmark::State& state) {
         benchmark::DoNotOptimize(hand.SetCards(size, hands[i++ & 255].data()));
     }
 }
-BENCHMARK(BM_FlushCardsTable)->Args({17, 0})->Args({20, 0})->Args({17, 8})->Args({20, 8});
+BENCHMARK(BM_FlushCardsTable)->ArgNames({"cards", "wild"})->ArgsProduct({{17, 20}, {0, 8}});
 
-// Args: type, need, wild value. Each search beats the smallest play (value 0).
-void BM_SearchCardsByType(benchmark::State& state) {
+// Args: type, hand size, wild value. The play's size is that of the type's
+// play in the fixed table; the search is a lead's (beats value 0), over a
+// pool of 256 dealt hands held in the card order as a seat holds them,
+// answered or not. "found" is the share of hands that held one.
+void BM_Finder(benchmark::State& state) {
     const int type = static_cast<int>(state.range(0));
-    const int need = static_cast<int>(state.range(1));
+    const int size = static_cast<int>(state.range(1));
     const int wild = static_cast<int>(state.range(2));
-    const auto hands = MakeHands(256, 20, 9);
+    int need = 0;
+    for (const auto& p : benchplays::Table())
+        if (p.type == type) need = static_cast<int>(p.cards.size());
+    auto hands = MakeHands(256, size, 9);
+    for (auto& h : hands) CGame_Base::SortCards(size, h.data(), wild);
     CCard work[MAX_PLAY_CARDS];
     CCard out[MAX_PLAY_CARDS];
     size_t i = 0;
+    long found = 0;
     for (auto _ : state) {
         const auto& h = hands[i++ & 255];
         std::copy(h.begin(), h.end(), work);
-        benchmark::DoNotOptimize(
-            CGame_Base::Search_Cards_byType(type, static_cast<int>(h.size()), work, need, out, 0, wild));
+        const int r = CGame_Base::Search_Cards_byType(type, size, work, need, out, 0, wild);
+        found += r >= 0;
+        benchmark::DoNotOptimize(out);
     }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SearchCardsByType)
-    ->Args({CT_Double, 2, 0})
-    ->Args({CT_SingleS, 5, 0})
-    ->Args({CT_SingleS, 5, 8})
-    ->Args({CT_DoubleS, 6, 8})
-    ->Args({CT_ThreeD, 8, 0})
-    ->Args({CT_ThreeTD, 10, 8})
-    ->Args({CT_Bomb, 4, 8});
+BENCHMARK(BM_Finder)
+    ->ArgNames({"type", "cards", "wild"})
+    ->ArgsProduct({{CT_Single, CT_Double, CT_Three, CT_Three1, CT_Three2, CT_SingleS, CT_DoubleS, CT_ThreeS,
+                    CT_ThreeD, CT_ThreeTD, CT_FourD, CT_FourTD, CT_Bomb, CT_KingBomb},
+                   {17, 20},
+                   {0, 8}})
+    ->MinTime(0.1);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // checks the round's invariants after every move.
 //
 //   ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--dormant] [--clock SECONDS] [--quiet]
+//                [--no-save]
 //
 // Prints one line a round and a summary line; exits 1 when an invariant broke,
 // 2 for bad options or a data folder that cannot be used.
@@ -21,6 +22,7 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--dormant] [--clock SECONDS] [--quiet]\n"
+                 "                    [--no-save]\n"
                  "  --dir DIR        data folder (default: ddz in the user's data directory)\n"
                  "  --rounds N       rounds to play (default 10)\n"
                  "  --mode ID        play mode: 1010, 1020, 1030, 1040, 8001, 8002 (default 1010)\n"
@@ -28,7 +30,9 @@ void Usage(std::FILE* to) {
                  "                   and 7001..7008, unlimited doubling 6001..6003, break-to-end levels\n"
                  "                   2011..2069 (not the tens); the record gets what their entry takes\n"
                  "  --clock SECONDS  pin the clock at SECONDS since the epoch: rounds replay exactly\n"
-                 "  --quiet          only the summary line\n");
+                 "  --quiet          only the summary line\n"
+                 "  --no-save        never save the player record at the end of a round (the\n"
+                 "                   rounds play the same; for measuring and soaking)\n");
 }
 
 bool ParseLong(const char* text, long long lo, long long hi, long long* out) {
@@ -63,6 +67,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--no-save") {
+            options.save = false;
         } else if (arg == "--dormant") {
             options.dormant = true;
         } else if (arg == "--dir" && value != nullptr && *value != '\0') {

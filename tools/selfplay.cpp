@@ -548,6 +548,7 @@ bool RoundChecker::Play() {
             Violation("NewGame refused");
             return true;
         }
+        if (!options_.save) g_ddzsaveonend = 0;
         if (CGame::CheckisBreaktoEnd(options_.mode) == 0) {
             const int task = ddzProject::GetTSOutCardType();
             if (task < 201 || task > 209) Violation("break-to-end task %d", task);

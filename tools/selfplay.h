@@ -16,6 +16,10 @@ struct SelfPlayOptions {
     bool pinClock = false;        // pin the clock at `clock` (rounds replay exactly)
     int64_t clock = 0;
     bool quiet = false;           // no line per round
+    // Save the player record at the end of every round, as the game does;
+    // false lowers the facade's save-on-end switch after every deal, so the
+    // rounds play the same but never touch the disk after Init.
+    bool save = true;
     // Allows the dormant modes no screen offers (contests 3010..3090 and
     // 7001..7008, unlimited doubling 6001..6003, break-to-end levels
     // 2011..2069): before every selection the record is given what the

@@ -105,11 +105,17 @@ struct Affine {
                      apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
         float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
         for (const Vec2& q : p) {
-            x0 = std::fmin(x0, q.x); x1 = std::fmax(x1, q.x);
-            y0 = std::fmin(y0, q.y); y1 = std::fmax(y1, q.y);
+            x0 = lesserNumber(x0, q.x); x1 = greaterNumber(x1, q.x);
+            y0 = lesserNumber(y0, q.y); y1 = greaterNumber(y1, q.y);
         }
         return {x0, y0, x1 - x0, y1 - y0};
     }
+
+private:
+    // std::fmin and std::fmax (a NaN gives way to the other number) written
+    // inline: the library calls cost more than the rest of this per node.
+    static float lesserNumber(float a, float b) { return (b < a || a != a) ? b : a; }
+    static float greaterNumber(float a, float b) { return (b > a || a != a) ? b : a; }
 };
 
 }  // namespace eng

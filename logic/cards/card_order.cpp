@@ -43,7 +43,30 @@ int CGame_Base::SortBtoSIntArray(int* values, int n) {
 // with a library sort.
 int CGame_Base::SortCards(int n, CCard* cards, int w) {
     if (n < 1 || n > MAX_DECK_CARDS || cards == nullptr) return -1;
-    for (int i = 0; i < n - 1; ++i) {
+    // Most lists arrive already in this order (a hand, a play taken from it).
+    // Then the exchanges below compare every natural card and leave it, and
+    // only the trailing cards of value w (which they exchange pairwise) move:
+    // run them on that tail alone, with the same exchanges.
+    int from = 0;
+    int wilds = 0;
+    int last = 0;
+    for (int i = 0; i < n; ++i) {
+        const int v = cards[i].value;
+        if (v < CV_Min || v > CV_BigJoker) {
+            wilds = -1;  // an emptied slot or a marker: the whole list is sorted
+            break;
+        }
+        if (v == w) {
+            ++wilds;
+        } else if (wilds > 0 || v < last) {
+            wilds = -1;
+            break;
+        } else {
+            last = v;
+        }
+    }
+    if (wilds >= 0) from = n - wilds;
+    for (int i = from; i < n - 1; ++i) {
         for (int j = i + 1; j < n; ++j) {
             const int a = cards[i].value;
             const int b = cards[j].value;

@@ -2,6 +2,7 @@
 // of the hand into combinations and the two numbers derived from it.
 #include "cards/playing_cards.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "cards/utils.h"
@@ -167,11 +168,91 @@ void PlayingCards::SortCards2() {
     if (SortIfNeeded(hand, n, Wild())) StoreCards(n, hand);
 }
 
+namespace {
+
+// What FlushCardsTable builds (the hand in the card order, its counts and
+// tables, the plays and the strength) is a function of the hand's cards in the
+// order given and the wild value alone. A computer's move rebuilds the same
+// few hands again and again: a trial takes cards out and puts them back, the
+// next seat's rules look at the same hands. So the last rebuilds are kept by
+// content, a few slots per thread, and a rebuild of a hand found there copies
+// its result instead of working it out again.
+constexpr int kFlushMemoSlots = 16;
+constexpr int kMaxTableBytes = 256;
+
+struct FlushMemo {
+    bool used;
+    signed char n;
+    int w;
+    CCard given[MAX_PLAY_CARDS];  // the cards as the rebuild found them
+    CCard held[MAX_PLAY_CARDS];   // the cards as it left them
+    unsigned char tables[kMaxTableBytes];
+    signed char wildCount;
+    int plays;
+    int power;
+};
+
+thread_local FlushMemo g_flushMemo[kFlushMemoSlots];
+
+FlushMemo& MemoSlot(const CCard* given, int n, int w) {
+    uint32_t h = static_cast<uint32_t>(n) * 131u + static_cast<uint32_t>(w);
+    for (int i = 0; i < n; ++i) h = h * 31u + static_cast<uint32_t>(given[i].value * 5 + given[i].color);
+    h ^= h >> 7;
+    return g_flushMemo[h % kFlushMemoSlots];
+}
+
+bool SameCards(const CCard* a, const CCard* b, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (a[i].value != b[i].value || a[i].color != b[i].color) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The tables from tts_Value_num up to tts_Exchange_num (the exchange list is
+// not the rebuild's) lie one after the other in the packed layout.
+#define DDZ_TABLE_BYTES \
+    static_cast<size_t>(reinterpret_cast<const unsigned char*>(&tts_Exchange_num) - \
+                        reinterpret_cast<const unsigned char*>(tts_Value_num))
+
+bool PlayingCards::RecallTables(const CCard* given, int n, int w) {
+    const FlushMemo& m = MemoSlot(given, n, w);
+    if (!m.used || m.n != n || m.w != w || !SameCards(m.given, given, n)) return false;
+    StoreCards(n, m.held);
+    std::memcpy(tts_Value_num, m.tables, DDZ_TABLE_BYTES);
+    tts_Laizi_num = m.wildCount;
+    m_PlayNum = m.plays;
+    m_CardsPower = m.power;
+    return true;
+}
+
+void PlayingCards::RememberTables(const CCard* given, int n, int w) const {
+    static_assert(sizeof(PlayingCards::tts_Value_num) == 18, "the tables start with the counts per value");
+    if (DDZ_TABLE_BYTES > static_cast<size_t>(kMaxTableBytes)) return;
+    FlushMemo& m = MemoSlot(given, n, w);
+    m.used = true;
+    m.n = static_cast<signed char>(n);
+    m.w = w;
+    for (int i = 0; i < n; ++i) {
+        m.given[i] = given[i];
+        m.held[i] = CCard{m_Cards[i].color, m_Cards[i].value};  // the packed hand, field by field
+    }
+    std::memcpy(m.tables, tts_Value_num, DDZ_TABLE_BYTES);
+    m.wildCount = tts_Laizi_num;
+    m.plays = m_PlayNum;
+    m.power = m_CardsPower;
+}
+
+#undef DDZ_TABLE_BYTES
+
 int PlayingCards::FlushCardsTable() {
     const int n = m_nCardsCount;
     bool usable = n >= 0 && n <= MAX_PLAY_CARDS;
     int held[18] = {0};
+    CCard given[MAX_PLAY_CARDS];
     for (int i = 0; usable && i < n; ++i) {
+        given[i] = CCard{m_Cards[i].color, m_Cards[i].value};
         const int v = m_Cards[i].value;
         if (!IsCardValue(v)) {
             usable = false;
@@ -179,6 +260,7 @@ int PlayingCards::FlushCardsTable() {
             usable = false;  // more of a value than one deck holds
         }
     }
+    if (usable && RecallTables(given, n, Wild())) return 0;
     ClearTables();
     if (!usable) {
         WriteLog("FlushCardsTable: unusable hand, count %d", n);
@@ -201,6 +283,7 @@ int PlayingCards::FlushCardsTable() {
 
     CarculatemyCards();
     CarculateCardNum();
+    RememberTables(given, n, w);
     return 0;
 }
 
@@ -525,6 +608,7 @@ int PlayingCards::CarculateCardNum() {
 }
 
 void PlayingCards::PrintDebugCountdata() {
+    if (!LogWrites()) return;
     WriteLog("rocket %d big joker %d small joker %d twos %d", tts_KingBomb, tts_BigKing,
              tts_SmallKing, tts_Card2_num);
     for (int i = 0; i < tts_Bomb_num; ++i) WriteLog("bomb %d/%d", tts_Bomb[i][0], tts_Bomb[i][1]);

@@ -77,6 +77,7 @@ int TakePlane(Taker& t, const PlayingCards& h, int index) {
 }
 
 void WriteLogCards(const char* what, int count, const CCard* cards) {
+    if (!LogWrites()) return;
     WriteLog("%s (%d cards)", what, count);
     for (int i = 0; i < count; ++i) WriteLog("  %d/%d", cards[i].color, cards[i].value);
 }

@@ -48,11 +48,67 @@ void SetMyRandCounter(uint32_t count) {
     g_randCounter = count;
 }
 
+namespace {
+
+// The C library's rand() is an additive generator: 31 words seeded from the
+// seed by x -> 16807 x mod (2^31 - 1), then word[f] += word[r] (mod 2^32) with
+// the two positions 3 apart walking round the 31 words; a reseed discards the
+// first 310 draws and a draw is the word written, shifted right by one. Every
+// step is linear mod 2^32, so the word of the first draw after a reseed is a
+// fixed combination of the 31 seed words. Its weights are worked out once at
+// compile time; a reseed and its first draw then cost the 30 seed steps and 31
+// products instead of 340 steps under the library's lock.
+constexpr int kRandWords = 31;
+constexpr int kRandSeparation = 3;
+constexpr int kRandDiscarded = 10 * kRandWords;
+
+struct RandWeights {
+    uint32_t w[kRandWords];
+};
+
+constexpr RandWeights FirstDrawWeights() {
+    // word[i] as weights of the seed words.
+    uint32_t words[kRandWords][kRandWords] = {};
+    for (int i = 0; i < kRandWords; ++i) words[i][i] = 1;
+    int f = kRandSeparation, r = 0;
+    RandWeights out = {};
+    for (int step = 0; step <= kRandDiscarded; ++step) {
+        for (int k = 0; k < kRandWords; ++k) words[f][k] += words[r][k];
+        if (step == kRandDiscarded) {
+            for (int k = 0; k < kRandWords; ++k) out.w[k] = words[f][k];
+        }
+        f = (f + 1) % kRandWords;
+        r = (r + 1) % kRandWords;
+    }
+    return out;
+}
+
+constexpr RandWeights kFirstDraw = FirstDrawWeights();
+
+// The value rand() answers right after srand(seed).
+int FirstRandAfterSeed(uint32_t seed) {
+    if (seed == 0) seed = 1;
+    int32_t word = static_cast<int32_t>(seed);
+    uint32_t sum = kFirstDraw.w[0] * static_cast<uint32_t>(word);
+    for (int i = 1; i < kRandWords; ++i) {
+        const int64_t hi = word / 127773;
+        const int64_t lo = word % 127773;
+        int64_t next = 16807 * lo - 2836 * hi;
+        if (next < 0) next += 2147483647;
+        word = static_cast<int32_t>(next);
+        sum += kFirstDraw.w[i] * static_cast<uint32_t>(word);
+    }
+    return static_cast<int>(sum >> 1);
+}
+
+}  // namespace
+
 int GetMyRand() {
     ++g_randCounter;
     const uint32_t seconds = static_cast<uint32_t>(MyGetCurrentTime());
-    srand(seconds + g_randCounter);
-    const int r = rand();
+    // A reseed from the clock and the counter and its first draw, as
+    // srand(seconds + counter); rand() would answer.
+    const int r = FirstRandAfterSeed(seconds + g_randCounter);
     // |r| + counter as a wrapping 32-bit sum, then its absolute value. Done in
     // unsigned arithmetic so nothing overflows; the one sum whose absolute
     // value does not fit (exactly -2^31) answers INT_MAX.
@@ -211,8 +267,6 @@ int DecryptionData(const unsigned char* text, int length, unsigned char* data, i
 }
 
 // ---- Diagnostics -----------------------------------------------------------
-
-void WriteLog(const char* /*format*/, ...) {}
 
 void CreateLogFile(const char* /*path*/) {}
 

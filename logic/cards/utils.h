@@ -75,8 +75,14 @@ void GetMD5String(const char* text, char* out);
 
 // ---- Diagnostics -----------------------------------------------------------
 
+// Whether diagnostic lines are written anywhere. Nothing writes them here, so
+// a caller that would gather a line's values (or walk the cards to log them)
+// asks this first and skips the work.
+constexpr bool LogWrites() { return false; }
+
 // printf-style diagnostic line of the logic; accepts anything, writes nothing.
-void WriteLog(const char* format, ...);
+// Inline and empty, so a call costs nothing once compiled.
+inline void WriteLog(const char* /*format*/, ...) {}
 void CreateLogFile(const char* path);
 void MyLock();
 void MyUnLock();

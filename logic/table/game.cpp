@@ -60,6 +60,7 @@ PlayingCards* CGame::GetOtherUserClassForFlags(int seat) {
 }
 
 void CGame::TestDebugPrintCards() {
+    if (!LogWrites()) return;
     PlayingCards* const hands[3] = {pLeftCards, pCenterCards, pRightCards};
     for (int seat = 0; seat < 3; ++seat) {
         const PlayingCards* h = hands[seat];

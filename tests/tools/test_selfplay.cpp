@@ -35,9 +35,10 @@ protected:
 
     // Plays the rounds with the round lines and violation lines captured.
     SelfPlayTotals Run(int mode, int rounds, int64_t clock, std::string* lines = nullptr, bool dormant = false,
-                       int expect = 0) {
+                       int expect = 0, bool save = true) {
         SelfPlayOptions options;
         options.dormant = dormant;
+        options.save = save;
         options.dir = FreshDir();
         options.rounds = rounds;
         options.mode = mode;
@@ -100,6 +101,20 @@ TEST_F(SelfPlayTest, APinnedClockReplaysTheSameRounds) {
     EXPECT_EQ(first, second);
     EXPECT_NE(first, other);
     EXPECT_NE(first.find("round 20: mode=8001 landlord="), std::string::npos) << first;
+}
+
+// Without the save the rounds play exactly the same (the record changes in
+// memory), and the disk keeps the record as Init left it.
+TEST_F(SelfPlayTest, WithoutTheSaveTheSameRoundsLeaveTheDiskAlone) {
+    std::string saved, unsaved;
+    Run(1020, 15, kT0, &saved);
+    Run(1020, 15, kT0, &unsaved, false, 0, false);
+    EXPECT_EQ(saved, unsaved);
+    EXPECT_NE(unsaved.find("round 15: mode=1020"), std::string::npos) << unsaved;
+    EXPECT_EQ(ddzProject::getPlayGameCount(0), 15);
+    ddzProject::UnInit();
+    ASSERT_EQ(ddzProject::Init(dirs_.back().c_str()), 0);
+    EXPECT_EQ(ddzProject::getPlayGameCount(0), 0);
 }
 
 // Each round line names the seats and labels the changes, and it tells the

@@ -1,7 +1,9 @@
 // Card order and the array helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,44 @@ TEST(CardOrder, SortTable) {
         EXPECT_EQ(CGame_Base::SortCards(static_cast<int>(cards.size()), cards.data(), c.wild), 0);
         EXPECT_EQ(ShowCards(cards.data(), static_cast<int>(cards.size())), c.expected)
             << c.input << " with wild " << c.wild;
+    }
+}
+
+// The exchange rule written out plainly, every pair compared.
+void ReferenceSort(std::vector<CCard>& c, int w) {
+    const int n = static_cast<int>(c.size());
+    for (int i = 0; i < n - 1; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const int a = c[i].value, b = c[j].value;
+            if (a > CV_BigJoker || (a == w && b <= CV_BigJoker) || (b < a && b != w)) std::swap(c[i], c[j]);
+        }
+}
+
+// Lists already in the card order are common and take a shorter way; every
+// list, in order or not, must land exactly where the plain exchanges put it,
+// colours included: random lists with and without wild values, emptied slots
+// and markers, half of them sorted first (wild cards then at the end, so the
+// sort rotates them), some sorted and then given one card out of place.
+TEST(CardOrder, EveryListLandsWhereThePlainExchangesPutIt) {
+    std::mt19937 rng(20240310);
+    std::vector<CCard> deck;
+    for (int v = CV_Min; v <= CV_Two; ++v)
+        for (int col = CC_Spade; col <= CC_Diamond; ++col) deck.push_back({col, v});
+    deck.push_back({CC_Joker, CV_SmallJoker});
+    deck.push_back({CC_Joker, CV_BigJoker});
+    const int wilds[] = {0, 3, 8, 14, 15, 16, 17, 40};
+    for (int round = 0; round < 6000; ++round) {
+        std::shuffle(deck.begin(), deck.end(), rng);
+        const int n = 1 + static_cast<int>(rng() % 24);
+        std::vector<CCard> list(deck.begin(), deck.begin() + n);
+        if (round % 7 == 0) list[rng() % n].value = (round % 14 == 0) ? 0 : CV_MarkScratch;
+        const int w = wilds[rng() % 8];
+        if (round % 2 == 0) ReferenceSort(list, w);
+        if (round % 6 == 2 && n > 1) std::swap(list[rng() % n], list[rng() % n]);
+        std::vector<CCard> expected = list;
+        ReferenceSort(expected, w);
+        ASSERT_EQ(CGame_Base::SortCards(n, list.data(), w), 0);
+        ASSERT_EQ(ShowCards(list.data(), n), ShowCards(expected.data(), n)) << "round " << round << " wild " << w;
     }
 }
 

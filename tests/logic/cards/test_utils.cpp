@@ -451,6 +451,23 @@ TEST_F(RandTest, CallsInOneSecondUseSeedsOneApart) {
     EXPECT_EQ(GetMyRand(), Expected(seconds, 43));
 }
 
+// Each draw is the C library's first draw after the reseed, for seeds over
+// the whole 32-bit range: 0 (which the library takes as 1), the sign bit,
+// clock plus counter wrapping past 2^32, and a spread of ordinary clocks.
+TEST_F(RandTest, EveryReseedDrawsWhatTheLibraryDraws) {
+    std::vector<uint32_t> clocks = {0u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+    for (uint32_t c = 12345u; clocks.size() < 64; c = c * 2654435761u + 1u) clocks.push_back(c);
+    for (uint32_t seconds : clocks) {
+        PinClock(static_cast<int64_t>(seconds));
+        for (uint32_t n = 1; n <= 40; ++n) {
+            ASSERT_EQ(GetMyRand(), Expected(seconds, n)) << "clock " << seconds << " call " << n;
+        }
+    }
+    PinClock(0);
+    SetMyRandCounter(0xFFFFFFFFu);  // the counter wraps to 0: the seed is 0
+    EXPECT_EQ(GetMyRand(), Expected(0u, 0u));
+}
+
 TEST_F(RandTest, NeverNegativeOverManyCalls) {
     PinClock(1700000000);
     int smallest = INT_MAX;
