@@ -332,6 +332,32 @@ TEST_F(RoundFlowTest, TheBottomCardsLieFaceDownOnceAndTurnOverAtTheReveal) {
     EXPECT_EQ(table->totalMul(), table->grabMul());
 }
 
+TEST_F(RoundFlowTest, AUserWhoRefusesFirstBidsOnceAndComputerGrabsDoubleTheCaption) {
+    for (int day = 0; day < 3; ++day) {
+        PinClock(screen_test::kNoon + day * 86400LL);
+        openDealt(1010);
+        ASSERT_TRUE(tap("bjdzbtn"));
+        bool grabOffered = false;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                grabOffered = grabOffered || node("qdzbtn") != nullptr;
+                return ddzProject::CheckisDecideLord() != -1 || node("bjdzbtn") != nullptr;
+            },
+            8))
+            << "day " << day;
+        EXPECT_FALSE(grabOffered) << "day " << day;
+        EXPECT_NE(ddzProject::CheckisDecideLord(), 1) << "day " << day;
+        // A plain call doubles nothing; each computer grab doubles the grab
+        // multiple and the total.
+        EXPECT_EQ(table->totalMul(), table->grabMul());
+        // The reveal comes with the last bid's step, 0.5 s after its word.
+        runFor(0.6);
+        EXPECT_NE(table->clockSprite(), nullptr) << "the landlord's double clock";
+        EXPECT_NE(table->headerBar()->childByTag(GameScene::kInfoPanelTag)->childByName("landlordcardfront0"),
+                  nullptr);
+    }
+}
+
 TEST(SettlementDialogText, ChangesAndLeaveKeys) {
     EXPECT_EQ(DetialDialog::changeText(1), "/1");
     EXPECT_EQ(DetialDialog::changeText(1200), "/1200");
