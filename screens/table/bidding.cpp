@@ -250,15 +250,18 @@ void GameScene::AICallLord(int seat) {
     if (m_lordCalled == -1 && answer == 1) m_lordCalled = 1;
     eng::logf(eng::LogPriority::Debug, kTag, "useflags %d call %d", seat, answer);
     after(kComputerBidSeconds, [this, answer] {
-        if (CallLordEnd(answer)) return;
-        timeReduceUI(m_curSeat, kTurnSeconds);
-        if (m_curSeat == 1) {
-            CallLordManage();
-        } else {
-            eng::logf(eng::LogPriority::Debug, kTag, "ST:%d", m_aiDelay);
-            after(static_cast<float>(m_aiDelay), [this] { CallLordManage(); });
-        }
+        if (!CallLordEnd(answer)) nextBidSeat(&GameScene::CallLordManage);
     });
+}
+
+void GameScene::nextBidSeat(void (GameScene::*manage)()) {
+    timeReduceUI(m_curSeat, kTurnSeconds);
+    if (m_curSeat == 1) {
+        (this->*manage)();
+        return;
+    }
+    eng::logf(eng::LogPriority::Debug, kTag, "ST:%d", m_aiDelay);
+    after(static_cast<float>(m_aiDelay), [this, manage] { (this->*manage)(); });
 }
 
 bool GameScene::CallLordEnd(int yes) {
@@ -354,14 +357,7 @@ void GameScene::AICallDouble(int seat) {
     }
     eng::logf(eng::LogPriority::Debug, kTag, "m_CurrentMultipleCount = %d", ddzProject::GetCurrentMultiples());
     after(kComputerBidSeconds, [this] {
-        if (CallDoubleEnd()) return;
-        timeReduceUI(m_curSeat, kTurnSeconds);
-        if (m_curSeat == 1) {
-            CallDoubelManage();
-        } else {
-            eng::logf(eng::LogPriority::Debug, kTag, "ST:%d", m_aiDelay);
-            after(static_cast<float>(m_aiDelay), [this] { CallDoubelManage(); });
-        }
+        if (!CallDoubleEnd()) nextBidSeat(&GameScene::CallDoubelManage);
     });
 }
 

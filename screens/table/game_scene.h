@@ -268,6 +268,9 @@ private:
                              const char* pressedWord = nullptr);
     // Runs `fn` on the table after `seconds`.
     void after(float seconds, std::function<void()> fn);
+    // After a computer's bid or double: the next seat's clock, and its turn at
+    // once for the user, after the think delay for a computer.
+    void nextBidSeat(void (GameScene::*manage)());
     // The clock's time-out actions for the user.
     void clockTimeOut();
     void playTimeOut();
