@@ -372,3 +372,20 @@ TEST(SettlementDialogText, ChangesAndLeaveKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// An endgame level at the table: the preset is dealt with the user as
+// landlord at once (no bidding), and left alone the clocks run out and hosting
+// plays the level out, without a refused move.
+TEST_F(RoundFlowTest, AnEndgameLevelIsDealtWithoutBiddingAndPlayedOut) {
+    openDealt(1);
+    EXPECT_EQ(table->handCards().size(), 16u) << "the first level's preset hand";
+    EXPECT_EQ(node("jdzbtn"), nullptr) << "no call buttons in a level";
+    EXPECT_EQ(ddzProject::GetWhoCurrentPlay(), 1) << "the user leads at once";
+    const bool played = runUntil([&] { return table->handCards().size() < 16u; }, 60);
+    EXPECT_TRUE(played) << "the user's turn is played when its clock runs out";
+    EXPECT_EQ(table->refusedMoves(), 0);
+}
+
+}  // namespace
