@@ -38,6 +38,22 @@ constexpr int kKeys = 18 * 5;
 bool IsContest(int mode) { return CGame::CheckisGeague1(mode) == 0 || CGame::CheckisZhiYingDaJiangGame(mode) == 0; }
 bool IsUnlimitedDoubling(int mode) { return CGame::CheckisWuXianFangBeiGame(mode) == 0; }
 
+// The coins a contest round pays on top of its settlement: the prize of the
+// final rank, once all the contest's rounds are played. Only the second and
+// third ranks are paid in coins (a first place is paid in call credit or a
+// counter, and where it would be coins it is withheld in the final round);
+// the session records what it paid as the prize of the last round. 0 in
+// every other round and mode.
+int64_t ContestPrizeDue(int mode) {
+    const SingleGame* game = ddzProject::Session();
+    if (!IsContest(mode) || game == nullptr) return 0;
+    using F = SingleGame::ContestField;
+    const int rank = game->Contest(F::kContestUserRank);
+    const bool lastRound = game->Contest(F::kContestRoundsPlayed) == game->Contest(F::kContestRounds) &&
+                       game->Contest(F::kContestUserOut) != 0;
+    return lastRound && (rank == 2 || rank == 3) ? game->Contest(F::kContestPrize) : 0;
+}
+
 // What a dormant mode's entry takes: elite cards and award tickets for the
 // contests, a stake for unlimited doubling, coins for every round.
 void PrepareDormantEntry() {
@@ -106,7 +122,9 @@ private:
     bool Move();
     void CheckSettlement(int winner, const int coinsBefore[3]);
     void CheckUnlimitedDoubling(const Manager_Account& a, bool userSideWon, const int coinsBefore[3]);
-    void PrintRound(const Manager_Account& a, int winner, bool userSideWon, int userAfter);
+    // The round's line; `prize`, the coins a contest's last round paid on
+    // top of the settlement, is shown when there is one.
+    void PrintRound(const Manager_Account& a, int winner, bool userSideWon, int userAfter, int64_t prize = 0);
     int Coins(int seat);
     // The session's count of computer moves it turned into passes.
     static int RefusedSoFar();
@@ -495,7 +513,17 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
     const int userAfter = Coins(SEAT_CENTER);
     const int change[3] = {a.m_LeftScoreCount, a.m_CenterScoreCount, a.m_RightScoreCount};
     const int remainder[3] = {a.m_LeftRemanderScore, a.m_CenterRemanderScore, a.m_RightRemanderScore};
-    if (userAfter != a.m_CenterRemanderScore) Violation("user's coins %d, the account says %d", userAfter, a.m_CenterRemanderScore);
+    // The account holds the user's coins after the settlement; a contest's
+    // last round may pay the prize of the final rank on top, and nothing
+    // else moves the user's coins.
+    const int settled = a.m_CenterRemanderScore;
+    const int64_t prize = int64_t{userAfter} - settled;
+    const int64_t due = ContestPrizeDue(options_.mode);
+    if (due < 0 || due > 30000) Violation("contest prize of %lld coins recorded", static_cast<long long>(due));
+    if (userAfter != std::min<int64_t>(INT32_MAX, settled + due)) {
+        Violation("user's coins %d, the account says %d and the contest prize due is %lld", userAfter, settled,
+                  static_cast<long long>(due));
+    }
     for (int s = 0; s < 3; ++s) {
         if (remainder[s] < 0) Violation("seat %d ends with %d coins", s, remainder[s]);
     }
@@ -507,7 +535,7 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
     const int64_t s0 = coinsBefore[SEAT_CENTER];
     if (s0 != userCoinsAtDeal_) Violation("the user's coins moved during the round: %d at the deal, %lld before the last move",
                                           userCoinsAtDeal_, static_cast<long long>(s0));
-    if (userAfter > 0) {
+    if (settled > 0) {
         // The user could pay: the stake moves between the sides, the fee is
         // paid by all three.
         if (int64_t{change[0]} + change[1] + change[2] != 0) {
@@ -521,20 +549,10 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
                 Violation("changes %d,%d,%d for stake %lld", change[0], change[1], change[2], static_cast<long long>(stake));
             }
         }
-        // A contest's last round may pay the prize of the final rank on top.
         // Coins stop at the top of their range (a computer of a room without
         // a ceiling gets there after some 100,000 rounds).
-        const int64_t unbounded = s0 + change[SEAT_CENTER] - a.m_VerbScore;
-        const SingleGame* game = ddzProject::Session();
-        const int64_t prize = IsContest(options_.mode) && game != nullptr &&
-                                      game->Contest(SingleGame::kContestUserOut) != 0
-                                  ? userAfter - unbounded
-                                  : 0;
-        if (userAfter != INT32_MAX && (prize < 0 || prize > 30000)) {
-            Violation("contest prize of %lld coins", static_cast<long long>(prize));
-        }
-        if (userAfter != std::min<int64_t>(INT32_MAX, unbounded + prize)) {
-            Violation("user's coins %d after %lld %+d - %d", userAfter, static_cast<long long>(s0), change[SEAT_CENTER],
+        if (settled != std::min<int64_t>(INT32_MAX, s0 + change[SEAT_CENTER] - a.m_VerbScore)) {
+            Violation("user's coins %d after %lld %+d - %d", settled, static_cast<long long>(s0), change[SEAT_CENTER],
                       a.m_VerbScore);
         }
         for (int s : {SEAT_LEFT, SEAT_RIGHT}) {
@@ -547,7 +565,7 @@ void RoundChecker::CheckSettlement(int winner, const int coinsBefore[3]) {
         if (change[SEAT_CENTER] != -lost) Violation("user who cannot pay changes by %d with %lld coins", change[SEAT_CENTER], static_cast<long long>(s0));
     }
 
-    PrintRound(a, winner, userSideWon, userAfter);
+    PrintRound(a, winner, userSideWon, userAfter, prize);
 }
 
 // An unlimited-doubling round moves no coins: the user's stake became the pot
@@ -575,7 +593,7 @@ void RoundChecker::CheckCounted(bool userSideWon) {
     if (ddzProject::getPlayGameCount(1) != winsTotalBefore_ + (userSideWon ? 1 : 0)) Violation("wins in total miscounted");
 }
 
-void RoundChecker::PrintRound(const Manager_Account& a, int winner, bool userSideWon, int userAfter) {
+void RoundChecker::PrintRound(const Manager_Account& a, int winner, bool userSideWon, int userAfter, int64_t prize) {
     const int change[3] = {a.m_LeftScoreCount, a.m_CenterScoreCount, a.m_RightScoreCount};
     CheckCounted(userSideWon);
 
@@ -584,10 +602,12 @@ void RoundChecker::PrintRound(const Manager_Account& a, int winner, bool userSid
         // so "winner=left" is a round the user lost.
         std::fprintf(options_.out,
                      "round %d: mode=%d landlord=%s multiple=%d winner=%s (user %s) changes left=%+d user=%+d "
-                     "right=%+d fee=%d user coins %d -> %d\n",
+                     "right=%+d fee=%d user coins %d -> %d",
                      index_, options_.mode, SeatName(lord_), a.m_MultipleCount, SeatName(winner),
                      userSideWon ? "won" : "lost", change[0], change[1], change[2], a.m_VerbScore, userCoinsAtDeal_,
                      userAfter);
+        if (prize != 0) std::fprintf(options_.out, " with a contest prize of %lld", static_cast<long long>(prize));
+        std::fputc('\n', options_.out);
     }
 }
 

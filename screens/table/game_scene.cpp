@@ -6,6 +6,9 @@
 
 #include "actions/actions.h"
 #include "core/director.h"
+#include "screens/dialogs/leave_dialog.h"
+#include "screens/lobby/main_scene.h"
+#include "textures/frame_cache.h"
 #include "screens/services/person_data.h"
 #include "services/log.h"
 
@@ -16,6 +19,8 @@ constexpr const char* kTag = "GameScene";
 constexpr float kFirstRoundDelay = 1.0f;
 constexpr float kPotTickSeconds = 1.0f;
 constexpr int kPotTickCoins = 10;
+// What the last table was opened on, for leaving without a lobby.
+int g_lastTableMode = 1010;
 }  // namespace
 
 GameScene::Links& GameScene::links() {
@@ -53,6 +58,7 @@ bool GameScene::init(int modeOrLevel) {
     } else {
         m_playMode = modeOrLevel;
     }
+    g_lastTableMode = modeOrLevel;
     showUI();
     initListener();
     doKeyListener();
@@ -107,8 +113,6 @@ void GameScene::deleteAlarm(eng::Node* button) {
     m_clockSprite = nullptr;
 }
 
-void GameScene::timeReduce(float) {}
-
 void GameScene::initListener() {
     auto listener = eng::TouchListener::make();
     listener->setSwallowTouches(true);
@@ -128,48 +132,29 @@ void GameScene::doKeyListener() {
 }
 
 void GameScene::backMainScene() {
-    Callback leave = [](eng::Node*) { ddzProject::CurrentPlayAbort(); };
+    Callback leave = [](eng::Node*) {
+        // A round that has ended (the settlement is open, or it is being
+        // counted down) is not abandoned: leaving then costs nothing.
+        if (ddzProject::CheckCurrentPlayEnd() == -1) ddzProject::CurrentPlayAbort();
+    };
     if (links().leaveDialog)
         links().leaveDialog(m_playMode, std::move(leave));
     else
-        // Without the confirmation nothing is left: leaving unasked would cost
-        // the round's leave penalty.
-        eng::logf(eng::LogPriority::Info, kTag, "no leave-table confirmation yet; the table stays");
+        ExitDialog::Show(m_playMode, std::move(leave));
+}
+
+bool GameScene::goToLobby(bool orFreshTable) {
+    eng::Scene* next = links().lobby ? links().lobby() : nullptr;
+    // The lobby needs its pictures, which the game loads at start-up; a table
+    // run on its own (the table app, the table's tests) has none of them.
+    if (!next && eng::FrameCache::instance().has("img_zjm_jb_bg.png")) next = MainScene::createScene();
+    if (!next && orFreshTable) next = createScene(g_lastTableMode);
+    if (!next) return false;
+    eng::Director::instance().replaceScene(next);
+    return true;
 }
 
 void GameScene::AutoPlayLastCard(int) {}
-
-void GameScene::NewGameStart2() {
-    // Clear what the previous round left.
-    clearCards(m_handCards);
-    m_selectedCards.clear();
-    clearCards(m_centerPlayed);
-    clearCards(m_leftPlayed);
-    clearCards(m_rightPlayed);
-    for (auto* list : {&m_leftFaceUp, &m_rightFaceUp}) {
-        for (CardSprite* c : *list) m_faceUpNode->removeChild(c);
-        list->clear();
-    }
-    if (m_leftCountLabel) m_leftCountLabel->setText("0");
-    if (m_rightCountLabel) m_rightCountLabel->setText("0");
-    removeChildByName("ybqshake");
-    headIconEx(0, 0);
-    headIconEx(1, 1);
-    headIconEx(2, 2);
-
-    if (ddzProject::manager_SetCurrentPlayMode(m_playMode) != 0) {
-        eng::logf(eng::LogPriority::Warn, kTag, "the mode %d was refused; no deal", m_playMode);
-        return;
-    }
-    g_tableWildValue = 0;
-    if (ddzProject::NewGame() != 0) {
-        eng::logf(eng::LogPriority::Warn, kTag, "no new round");
-        return;
-    }
-    showEvScore();
-    PrintNowCards(0);
-    g_tableWildValue = std::max(0, ddzProject::GetLaiziCardsValue());
-}
 
 void GameScene::clearCards(std::vector<CardSprite*>& cards) {
     for (CardSprite* c : cards) removeChild(c);

@@ -50,6 +50,16 @@ public:
         std::function<void(bool fromLobby, Callback)> settingsDialog;
         // The lobby's savings-pot tick; empty: 10 coins into the pot.
         std::function<void(float)> potTick;
+        // A new lobby scene; empty: see goToLobby.
+        std::function<eng::Scene*()> lobby;
+        // The wild-card reading chooser: the readings' number, types and rows,
+        // and the callback run when a row is chosen with the chosen type.
+        // Empty: a play with several readings is submitted as the check read it.
+        std::function<void(int n, const int* types, const CCard (*rows)[20], std::function<void(int)> chosen)>
+            readingChooser;
+        // The endgame result (won, mode, retry, next). Empty: the same level is
+        // dealt again after a loss and the next one after a win.
+        std::function<void(int won, int mode, Callback retry, Callback next)> endgameResult;
     };
     static Links& links();
 
@@ -78,6 +88,10 @@ public:
     void doKeyListener();
     // Opens the leave-table confirmation.
     void backMainScene();
+    // Replaces the running scene by the lobby: Links::lobby, else the lobby
+    // scene when its pictures are loaded (the game), else a fresh table on the
+    // last table's mode when `orFreshTable`, else nothing (false).
+    static bool goToLobby(bool orFreshTable);
     eng::Vec2 midPos(float a, float b, float c, float d, eng::Node* node) const;
 
     // ---- a round at the table ----
@@ -85,8 +99,56 @@ public:
     // hands. The first one runs 1 s after the table opens.
     void NewGameStart2();
     void AutoPlayLastCard(int flag);
-    // The turn clock's tick (the clock itself belongs to the round flow).
+    void playGameAgainClear();
+
+    // ---- bidding and doubling ----
+    void CallLordManage();
+    void PlayerCallLord();
+    void callLandlord();
+    void AICallLord(int seat);
+    void playerCallEnd(int yes, const std::string& other, eng::Node* parent, int doubling);
+    bool CallLordEnd(int yes);
+    void shuffLordCards();
+    void CallDoubelManage();
+    void PlayerCallDouble();
+    void doubleGold();
+    void AICallDouble(int seat);
+    bool CallDoubleEnd();
+    void showMultiple(int n, eng::Vec2 point);
+
+    // ---- turns ----
+    void PlayCardManage();
+    void AIPlayCards(int seat);
+    void PlayerPlayCards();
+    int PlayerPromptCards();
+    void PlayerHosting(int on);
+    void hostingPlayCard();
+    void playCardSound(int type, const CCard* cards, int sex);
+    void PlayCardTypeAni(int type);
+    void deletePlayCard(int seat);
+    int PlayGameRun2();
+
+    // ---- play controls and the user's play ----
+    void playCardFunc();
+    void GreaterFunc();
+    void playerPlayEnd(eng::Node* parent);
+    int MyPlayGames(int play);
+    void ForcePlayCard();
+    int LaiziCardsChange(int count, CCard* cards, int type);
+    void LaiziCardsChange(int seat, int count, CCard* cards, int type);
+    int selectLaiType(int count, CCard* cards, int type, int forcedType);
+    void resetPos();
+
+    // ---- turn clock ----
+    void timeReduceUI(int seat, int seconds);
+    // The turn clock's tick.
     void timeReduce(float dt);
+
+    // ---- end of round ----
+    int gamgeEnd();
+    void showLoseCard(int winner);
+    void showLandlordCard(int faceUp);
+    void showDialogMul(int change, int which);
 
     // ---- seat panels and captions ----
     void showUI();
@@ -168,6 +230,21 @@ public:
     eng::ProgressBar* batteryBar() const { return m_batteryBar; }
     eng::Label* leftCountLabel() const { return m_leftCountLabel; }
     eng::Label* rightCountLabel() const { return m_rightCountLabel; }
+    const std::vector<CardSprite*>& centerPlayed() const { return m_centerPlayed; }
+    bool hosting() const { return m_hosting; }
+    eng::Sprite* clockSprite() const { return m_clockSprite; }
+    eng::Label* clockLabel() const { return m_clockLabel; }
+    int clockShown() const { return m_clockShown; }
+    int aiDelay() const { return m_aiDelay; }
+    int curSeat() const { return m_curSeat; }
+    int baseScore() const { return m_baseScore; }
+    int totalMul() const { return m_totalMul; }
+    int grabMul() const { return m_grabMul; }
+    int doubleMul() const { return m_doubleMul; }
+    int bombMul() const { return m_bombMul; }
+    // Moves the computers refused by the session this table has seen (a sound
+    // table keeps it at 0).
+    int refusedMoves() const { return m_refusedMoves; }
 
 protected:
     GameScene() = default;
@@ -183,6 +260,23 @@ private:
     void clearCards(std::vector<CardSprite*>& cards);
     // The world-space lower-left corner of a hand card's hit rectangle.
     eng::Vec2 cardCorner(const CardSprite* card) const;
+    // A table button of the round: pictures (atlas frames), word picture at its
+    // centre with its pressed form while held ("01" before ".png" unless
+    // given), centre at (x, y), acting on release.
+    eng::Button* roundButton(const char* name, const char* normal, const char* pressed, const char* disabled,
+                             const char* word, float x, float y, std::function<void(eng::Button*)> action,
+                             const char* pressedWord = nullptr);
+    // Runs `fn` on the table after `seconds`.
+    void after(float seconds, std::function<void()> fn);
+    // After a computer's bid or double: the next seat's clock, and its turn at
+    // once for the user, after the think delay for a computer.
+    void nextBidSeat(void (GameScene::*manage)());
+    // The clock's time-out actions for the user.
+    void clockTimeOut();
+    void playTimeOut();
+    void settlementStep(int winner, int lord);
+    void endgameResultStep(int winner);
+    int seatSex(int seat) const { return seat == 0 ? m_leftSex : seat == 1 ? m_userSex : m_rightSex; }
 
     int m_firstBidder = 0;
     int m_firstCalled = 0;
@@ -227,6 +321,7 @@ private:
     eng::Label* m_batteryLabel = nullptr;
     eng::ProgressBar* m_batteryBar = nullptr;
     bool m_hosting = false;
+    int m_refusedMoves = 0;
 };
 
 // Hand orders: SortCard ascending by value while no landlord is decided and

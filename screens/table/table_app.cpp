@@ -18,8 +18,12 @@ TableApp::TableApp(std::string resourceRoot, int modeOrLevel)
     : resourceRoot_(std::move(resourceRoot)), modeOrLevel_(modeOrLevel) {}
 
 const std::vector<std::string>& TableApp::tableAtlases() {
-    static const std::vector<std::string> atlases = {"cards.plist",   "laizi.plist",     "play.plist",
-                                                     "hosting.plist", "holecards.plist", "endgame.plist"};
+    // The table's own pictures, the play animations and the dialogs the table
+    // opens (settlement, leave confirmation).
+    static const std::vector<std::string> atlases = {
+        "cards.plist",   "laizi.plist",      "play.plist",      "hosting.plist",    "holecards.plist",
+        "endgame.plist", "gameover.plist",   "returnhall.plist", "bombAni.plist",   "rocket.plist",
+        "plane.plist",   "doubleshun.plist", "singleshun.plist"};
     return atlases;
 }
 

@@ -226,24 +226,97 @@ TEST_F(SelfPlayTest, ALevelsEntryFeeFollowsItsState) {
     }
 }
 
+bool IsContestMode(int mode) { return CGame::CheckisGeague1(mode) == 0 || CGame::CheckisZhiYingDaJiangGame(mode) == 0; }
+
 // The modes no screen offers are reached by their ids with the driver's
-// dormant option, and their rounds keep every invariant; a contest of three
-// rounds runs past its end into a new one, and the unlimited-doubling pot is
-// won and lost along the way.
+// dormant option, and their rounds keep every invariant; the unlimited-doubling
+// pot is won and lost along the way. A contest plays long enough for the user
+// to go out several times and enter again; at these clocks 3050, 7001 and 7002
+// also play a whole contest through and pay the final rank's prize.
 class DormantSelfPlay : public SelfPlayTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DormantSelfPlay, ReachedByItsIdAndPlayedWithoutAViolation) {
     const int mode = GetParam();
-    constexpr int kRounds = 8;
-    const SelfPlayTotals totals = Run(mode, kRounds, kT0 + mode, nullptr, true);
+    const int rounds = IsContestMode(mode) ? 30 : 8;
+    const SelfPlayTotals totals = Run(mode, rounds, kT0 + mode, nullptr, true);
     EXPECT_EQ(totals.violations, 0) << SelfPlaySummary(totals);
-    EXPECT_EQ(totals.rounds, kRounds) << SelfPlaySummary(totals);
+    EXPECT_EQ(totals.rounds, rounds) << SelfPlaySummary(totals);
 }
 
 INSTANTIATE_TEST_SUITE_P(DormantModes, DormantSelfPlay,
                          ::testing::Values(3010, 3030, 3050, 3060, 3070, 3080, 3090, 7001, 7002, 7003, 7004, 7005,
                                            7006, 7007, 7008, 6001, 6002, 6003, 2011, 2035, 2069),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+// The prize of a contest's final rank is paid after the round's settlement:
+// the round account holds the user's coins before it, the record the coins
+// with it. Each contest is taken to its last round with the user far ahead of
+// the field, so the final rank is the first, withheld to the second except in
+// 3010 and 3030 (paid in call credit there, no coins); the checker takes the
+// prize on top of the account and nothing more.
+struct ContestFinal {
+    int mode;
+    int prizeCoins;  // the second rank's prize; 0 where no coins are paid
+};
+void PrintTo(const ContestFinal& c, std::ostream* os) { *os << c.mode << " paying " << c.prizeCoins; }
+
+class ContestLastRound : public SelfPlayTest, public ::testing::WithParamInterface<ContestFinal> {};
+
+TEST_P(ContestLastRound, PaysTheFinalRanksPrizeOnTopOfTheRoundAccountWithoutAViolation) {
+    const ContestFinal c = GetParam();
+    SelfPlayOptions options;
+    options.dormant = true;
+    options.dir = FreshDir();
+    options.mode = c.mode;
+    std::FILE* out = std::tmpfile();
+    options.out = out;
+    options.err = stderr;
+    PinClock(kT0 + c.mode);
+    ASSERT_EQ(ddzProject::Init(options.dir.c_str()), 0);
+    SingleGame* game = ddzProject::Session();
+    ASSERT_NE(game, nullptr);
+    game->Set_AwardsTickets(3);
+    game->Set_EliteCard(3);
+    ASSERT_EQ(ddzProject::manager_SetCurrentPlayMode(c.mode), 0);
+    using F = SingleGame::ContestField;
+    game->Contest(F::kContestRoundsPlayed) = game->Contest(F::kContestRounds) - 1;
+    game->Contest(F::kContestUserPoints) = 1000000;
+
+    SelfPlayTotals totals;
+    const bool played = PlaySelfPlayRound(options, 1, &totals);
+    UnpinClock();
+    std::rewind(out);
+    char line[512] = {};
+    const bool read = std::fgets(line, sizeof line, out) != nullptr;
+    std::fclose(out);
+    ASSERT_TRUE(played && read);
+    EXPECT_EQ(totals.violations, 0) << line;
+    EXPECT_EQ(totals.rounds, 1) << line;
+    EXPECT_EQ(game->Contest(F::kContestRoundsPlayed), game->Contest(F::kContestRounds));
+    EXPECT_EQ(game->Contest(F::kContestUserOut), 1);
+    EXPECT_EQ(game->Contest(F::kContestUserRank), c.mode == 3010 || c.mode == 3030 ? 1 : 2);
+
+    Manager_Account a{};
+    ASSERT_EQ(ddzProject::manager_GetPlayEndAccount(&a), 0);
+    EXPECT_EQ(game->Get_Score(), int64_t{a.m_CenterRemanderScore} + c.prizeCoins);
+    const std::string shown = " with a contest prize of " + std::to_string(c.prizeCoins) + "\n";
+    const std::string text = line;
+    EXPECT_EQ(text.size() > shown.size() && text.compare(text.size() - shown.size(), shown.size(), shown) == 0,
+              c.prizeCoins > 0)
+        << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryContest, ContestLastRound,
+                         ::testing::Values(ContestFinal{3010, 0}, ContestFinal{3030, 0}, ContestFinal{3050, 8000},
+                                           ContestFinal{3060, 0}, ContestFinal{3070, 10000},
+                                           ContestFinal{3080, 10000}, ContestFinal{3090, 10000},
+                                           ContestFinal{7001, 1000}, ContestFinal{7002, 3000},
+                                           ContestFinal{7003, 5000}, ContestFinal{7004, 8000},
+                                           ContestFinal{7005, 10000}, ContestFinal{7006, 20000},
+                                           ContestFinal{7007, 30000}, ContestFinal{7008, 20000}),
+                         [](const ::testing::TestParamInfo<ContestFinal>& info) {
+                             return std::to_string(info.param.mode);
+                         });
 
 TEST_F(SelfPlayTest, DormantModesNeedTheDriversOptionAndClosedContestsStayClosed) {
     for (int mode : {3010, 6001, 2012}) {
