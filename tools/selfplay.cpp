@@ -110,6 +110,9 @@ private:
     // The poll after the end answers the same winner and nothing moves.
     void CheckEndIsFinal(int winner);
     void CheckCounted(bool userSideWon);
+    // The moves from the landlord's lead to the end; false (a violation) when
+    // the round did not end.
+    bool PlayOut();
 
     void Violation(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -611,6 +614,15 @@ void RoundChecker::PrintRound(const Manager_Account& a, int winner, bool userSid
     }
 }
 
+bool RoundChecker::PlayOut() {
+    expectedSeat_ = lord_;
+    for (int i = 0; i < kMaxMoves; ++i) {
+        if (!Move()) break;
+    }
+    if (winner_ == -1) Violation("the round did not end");
+    return winner_ != -1;
+}
+
 bool RoundChecker::Play() {
     if (IsPlayableLevel(options_.mode)) return PlayLevel();
     bool dealt = false;
@@ -647,14 +659,7 @@ bool RoundChecker::Play() {
     Double();
     userCoinsAtDeal_ = Coins(SEAT_CENTER);
 
-    expectedSeat_ = lord_;
-    for (int i = 0; i < kMaxMoves; ++i) {
-        if (!Move()) break;
-    }
-    if (winner_ == -1) {
-        Violation("the round did not end");
-        return true;
-    }
+    if (!PlayOut()) return true;
     ++totals_->rounds;
     const bool lordWon = winner_ == lord_;
     if (scriptedSeat_ >= 0 && scriptedSeat_ <= 2) {
@@ -767,14 +772,7 @@ bool RoundChecker::PlayLevel() {
     if (ddzProject::GetWhoCurrentPlay() != SEAT_CENTER) Violation("the user does not lead the level");
     lord_ = SEAT_CENTER;
 
-    expectedSeat_ = lord_;
-    for (int i = 0; i < kMaxMoves; ++i) {
-        if (!Move()) break;
-    }
-    if (winner_ == -1) {
-        Violation("the round did not end");
-        return true;
-    }
+    if (!PlayOut()) return true;
     ++totals_->rounds;
     ++totals_->levels;
     if (winner_ == SEAT_CENTER) ++totals_->levelsWon;
