@@ -3,10 +3,8 @@
 # without saving over ROUNDS rounds in every room mode and LEVEL_ROUNDS rounds
 # of every endgame level, the chaos driver over CALLS calls and the kill
 # driver KILLS times, JOBS of them at a time. One line a run as it ends, all
-# in BUILD/soak-figures.txt; fails when any run broke an invariant. An
-# endgame level the logic refuses (its deal not built yet), or whose preset
-# deal the self-play checker cannot take (it checks 17/17/17 deals), is
-# listed as skipped, not as a pass nor a failure.
+# in BUILD/soak-figures.txt; fails when any run broke an invariant. The
+# levels are 4010..4110, the ids that have a preset deal.
 #
 #   fuzz/soak.sh BUILD ROUNDS LEVEL_ROUNDS CALLS KILLS JOBS
 set -uo pipefail
@@ -23,7 +21,7 @@ mkdir -p "$work"
 
 runs=()
 for mode in 1010 1020 1030 1040 8001 8002; do runs+=("selfplay $mode $rounds"); done
-for level in $(seq 4010 10 4210); do runs+=("selfplay $level $level_rounds"); done
+for level in $(seq 4010 10 4110); do runs+=("selfplay $level $level_rounds"); done
 runs+=("chaos 1 $calls" "kill 1 $kills")
 
 run_one() {
@@ -38,19 +36,6 @@ run_one() {
   rc=$?
   local summary
   summary=$(tail -1 "$log")
-  if [ "$kind" = selfplay ] && grep -q "mode $arg refused" "$log"; then
-    echo "selfplay mode $arg: refused by the logic (not built yet), SKIPPED"
-    return 0
-  fi
-  if [ "$kind" = selfplay ] && grep -q "mode $arg is an endgame level" "$log"; then
-    echo "selfplay level $arg: SKIPPED, ddz-selfplay plays room rounds only (a level's preset is no 17-card deal)"
-    return 0
-  fi
-  if [ "$kind" = selfplay ] && [ "$arg" -ge 4010 ] && [ "$arg" -le 4210 ] && [ $rc -ne 0 ] &&
-     grep -qE 'violation in round 1 .*(dealt|cards in the hands after the bottom)' "$log"; then
-    echo "selfplay level $arg: SKIPPED, the self-play checker takes only 17/17/17 deals, not a level's preset"
-    return 0
-  fi
   if [ $rc -eq 0 ]; then
     echo "$kind $arg: ok, $summary in $((SECONDS - start)) s"
   else
