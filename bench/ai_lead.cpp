@@ -7,47 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cards/playing_cards.h"
-#include "table/game.h"
+#include "ai_table.h"
 
 namespace {
-
-class LeadTable : public CGame {
-public:
-    LeadTable() {
-        pLeftCards = new PlayingCards(nullptr);
-        pCenterCards = new PlayingCards(nullptr);
-        pRightCards = new PlayingCards(nullptr);
-        m_nCurrentLord = 2;
-        m_currentPlayCardsType = CT_Invalid;
-        m_currentPlayCardsCount = 0;
-        m_currentPlayCardsValue = 0;
-        m_GamePlayMode = 1010;
-        m_TSWhoLord = -1;
-        m_pTSOutCard = nullptr;
-    }
-    ~LeadTable() {
-        delete pLeftCards;
-        delete pCenterCards;
-        delete pRightCards;
-    }
-    LeadTable(const LeadTable&) = delete;
-    LeadTable& operator=(const LeadTable&) = delete;
-    int CheckisDecideLord() override { return 1; }
-
-    // Letters "3".."10", "J", "Q", "K", "A", "2", "N" (small joker), "M" (big).
-    bool Deal(const char* left, const char* center, const char* right, int wild) {
-        m_current_laiziValue = wild;
-        for (int seat = 0; seat < 3; ++seat) GetUserClassForFlags(seat)->NewGame();
-        if (TestPreserShuffleCards2(left, center, right, nullptr) != 0) return false;
-        for (int seat = 0; seat < 3; ++seat) {
-            PlayingCards* hand = GetUserClassForFlags(seat);
-            hand->m_laiziValue = wild;
-            if (hand->FlushCardsTable() != 0) return false;
-        }
-        return true;
-    }
-};
 
 // The landlord (seat 2) after the bottom cards, the next farmer (seat 0) and
 // the pre farmer (seat 1) as dealt.
@@ -58,7 +20,7 @@ constexpr const char* kLord = "3,4,4,5,5,6,7,7,8,9,9,10,10,J,Q,Q,K,A,A,2,";
 void BM_LeadByRole(benchmark::State& state) {
     const int seat = static_cast<int>(state.range(0));
     const int wild = static_cast<int>(state.range(1));
-    LeadTable table;
+    BenchTable table;
     if (!table.Deal(kNext, kPre, kLord, wild)) {
         state.SkipWithError("the position could not be dealt");
         return;

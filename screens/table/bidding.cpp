@@ -16,12 +16,10 @@
 namespace {
 constexpr const char* kTag = "GameScene";
 constexpr int kMinRoomCoins = 500;
-constexpr float kBidButtonY = 230;
 constexpr float kComputerBidSeconds = 0.5f;
 constexpr float kGrabRevealSeconds = 0.2f;
 constexpr float kWildPickSeconds = 5.0f;
 constexpr float kShowMulSeconds = 0.1f;
-constexpr int kTurnSeconds = 10;
 
 const char* const kYellow = "btn_normal_huang_little.png";
 const char* const kYellowPressed = "btn_pressed_huang_little.png";
@@ -182,15 +180,15 @@ void GameScene::callLandlord() {
         };
     };
     if (m_lordCalled == -1) {
-        roundButton("bjdzbtn", kYellow, kYellowPressed, "", "img_zi_bujian.png", W / 2 - 100, kBidButtonY,
+        roundButton("bjdzbtn", kYellow, kYellowPressed, "", "img_zi_bujian.png", W / 2 - 100, kButtonRowY,
                     bid(0, "jdzbtn"));
-        roundButton("jdzbtn", kBlue, kBluePressed, "", "img_zi_jiadizhu.png", W / 2 + 100, kBidButtonY,
+        roundButton("jdzbtn", kBlue, kBluePressed, "", "img_zi_jiadizhu.png", W / 2 + 100, kButtonRowY,
                     bid(1, "bjdzbtn"));
         return;
     }
-    roundButton("bqdzbtn", kYellow, kYellowPressed, "", "img_zi_buqiang.png", W / 2 - 100, kBidButtonY,
+    roundButton("bqdzbtn", kYellow, kYellowPressed, "", "img_zi_buqiang.png", W / 2 - 100, kButtonRowY,
                 bid(0, "qdzbtn"));
-    roundButton("qdzbtn", kBlue, kBluePressed, "", "img_zi_qiangdizhu.png", W / 2 + 100, kBidButtonY,
+    roundButton("qdzbtn", kBlue, kBluePressed, "", "img_zi_qiangdizhu.png", W / 2 + 100, kButtonRowY,
                 [this](eng::Button*) {
                     showDialogMul(1, 1);
                     showCardMul(1);
@@ -322,14 +320,14 @@ void GameScene::PlayerCallDouble() { doubleGold(); }
 
 void GameScene::doubleGold() {
     const float W = m_visibleSize.width;
-    roundButton("bjbbbtn", kYellow, kYellowPressed, "", "img_zi_bujiabei.png", W / 2 - 100, kBidButtonY,
+    roundButton("bjbbbtn", kYellow, kYellowPressed, "", "img_zi_bujiabei.png", W / 2 - 100, kButtonRowY,
                 [this](eng::Button* b) {
                     deleteAlarm(b);
                     AudioManager::getInstance()->playCallDoubleSound(0, m_userSex);
                     playerCallEnd(1, "jbbbtn", this, 1);
                     b->removeFromParent();
                 });
-    roundButton("jbbbtn", kYellow, kYellowPressed, "", "img_zi_jiabei02.png", W / 2 + 100, kBidButtonY,
+    roundButton("jbbbtn", kYellow, kYellowPressed, "", "img_zi_jiabei02.png", W / 2 + 100, kButtonRowY,
                 [this](eng::Button*) {
                     showDialogMul(1, 2);
                     showCardMul(1);

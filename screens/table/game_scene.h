@@ -66,6 +66,9 @@ public:
     // Hand card metrics of the hit test and the layouts.
     static constexpr float kCardWidth = 126, kCardHeight = 171, kStrip = 40;
     static constexpr float kHandY = 85;
+    // The row of the bid, double and play buttons; the seconds of a turn's clock.
+    static constexpr float kButtonRowY = 230;
+    static constexpr int kTurnSeconds = 10;
     static constexpr int kStatusStripTag = 100, kInfoPanelTag = 101, kLevelNumberTag = 20;
     static constexpr int kTopBarInTag = 101, kHeaderOutTag = 201, kTopBarOutTag = 102, kHeaderInTag = 202;
     static constexpr float kGuardHeight = 171, kGuardWidth = 960;

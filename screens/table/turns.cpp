@@ -17,9 +17,7 @@ constexpr const char* kTag = "GameScene";
 constexpr float kNextTurnSeconds = 0.5f;
 constexpr float kLowCardVoiceSeconds = 0.2f;
 constexpr float kHostedMoveSeconds = 1.0f;
-constexpr float kButtonY = 230;
 constexpr float kAniFrameSeconds = 0.07f;
-constexpr int kTurnSeconds = 10;
 constexpr int kHostingButtonZ = 1000;
 
 // The readings a wild-card play may be offered as, in the order tried.
@@ -226,7 +224,7 @@ void GameScene::playCardFunc() {
     const float W = m_visibleSize.width;
     const bool follows = ddzProject::GetMyCurrentMustOutCards() != 0;
     eng::Button* pass = roundButton("notplaycardbtn", "btn_normal_huang_little.png", "btn_pressed_huang_little.png",
-                                    "btn_normal_hui_little.png", "img_zi_buchu.png", W / 2 - 210, kButtonY,
+                                    "btn_normal_hui_little.png", "img_zi_buchu.png", W / 2 - 210, kButtonRowY,
                                     [this](eng::Button* b) {
                                         deleteAlarm(b);
                                         playerPlayEnd(b->parent());
@@ -235,7 +233,7 @@ void GameScene::playCardFunc() {
     pass->setTouchEnabled(follows);
     pass->setBright(follows);
     eng::Button* hint = roundButton("tipscardbtn", "btn_normal_gree_little.png", "btn_pressed_gree_little.png", "",
-                                    "img_zi_tishi.png", W / 2, kButtonY, [this](eng::Button* b) {
+                                    "img_zi_tishi.png", W / 2, kButtonRowY, [this](eng::Button* b) {
                                         if (PlayerPromptCards() != 0) {
                                             eng::logf(eng::LogPriority::Debug, kTag, "success");
                                             return;
@@ -250,14 +248,14 @@ void GameScene::playCardFunc() {
         if (auto* word = dynamic_cast<eng::Sprite*>(hint->childByName("caption"))) word->setFrame("img_zi_tishi_hui.png");
     }
     roundButton("playcardbtn", "btn_normal_blun_little.png", "btn_pressed_blun_little.png", "", "img_zi_chupai.png",
-                W / 2 + 210, kButtonY, [this](eng::Button* b) {
+                W / 2 + 210, kButtonRowY, [this](eng::Button* b) {
                     if (MyPlayGames(1) > 0) playerPlayEnd(b->parent());
                 });
 }
 
 void GameScene::GreaterFunc() {
     roundButton("cantbeatbtn", "btn_normal_huang_little.png", "btn_pressed_huang_little.png",
-                "btn_normal_hui_little.png", "img_zi_yaobuqi.png", m_visibleSize.width / 2, kButtonY,
+                "btn_normal_hui_little.png", "img_zi_yaobuqi.png", m_visibleSize.width / 2, kButtonRowY,
                 [this](eng::Button* b) {
                     deleteAlarm(b);
                     removeChildByName("ybqshake");
