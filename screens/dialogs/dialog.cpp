@@ -14,6 +14,25 @@ int Dialog::pendingMissionId = 0;
 
 namespace {
 
+// The video asked last and not answered yet: its type, the dialog that asked
+// (the wait ends when it goes) and the button to enable again.
+struct AwaitedVideo {
+    bool asked = false;
+    int type = 0;
+    eng::WeakRef<eng::Node> dialog;
+    eng::WeakRef<eng::Button> button;
+};
+AwaitedVideo& awaited() {
+    static AwaitedVideo a;
+    return a;
+}
+
+// The top node under the scene that `node` is on: the dialog's layer.
+eng::Node* dialogRoot(eng::Node* node) {
+    while (node && node->parent() && !dynamic_cast<eng::Scene*>(node->parent())) node = node->parent();
+    return node;
+}
+
 constexpr const char* kTag = "Dialog";
 
 eng::Node* onRunningScene(const char* name) {
@@ -43,6 +62,55 @@ void Dialog::timeReduce(float /*dt*/) {
     nTime -= 1;
     if (eng::Label* digits = pAlarmClockLB.get())
         digits->setText(screens::CharMapNumber(nTime, digits->charMap().first));
+}
+
+bool Dialog::videoAwaited() {
+    AwaitedVideo& a = awaited();
+    if (!a.asked) return false;
+    eng::Node* dialog = a.dialog.get();
+    if (!dialog || !dialog->isRunning()) {
+        // The dialog went before the answer: the wait ends with it.
+        a = {};
+        return false;
+    }
+    return true;
+}
+
+bool Dialog::askVideo(int rewardType, int count, eng::Node* from) {
+    if (videoAwaited()) {
+        eng::logf(eng::LogPriority::Debug, kTag, "video %d already asked for: press ignored", awaited().type);
+        return false;
+    }
+    AwaitedVideo& a = awaited();
+    a.asked = true;
+    a.type = rewardType;
+    a.dialog = dialogRoot(from);
+    a.button.reset();
+    ShowAdVideo(rewardType, count);
+    return true;
+}
+
+void Dialog::videoAnswered(int rewardType) {
+    AwaitedVideo& a = awaited();
+    if (!a.asked || a.type != rewardType) return;
+    eng::Button* button = a.button.get();
+    a = {};
+    if (button) button->setEnabled(true);
+}
+
+void Dialog::makeVideoButton(eng::Button* button, int rewardType, std::function<int()> count,
+                             std::function<void()> beforeAsk) {
+    if (!button) return;
+    button->addTouchEventListener([rewardType, count = std::move(count), beforeAsk = std::move(beforeAsk)](
+                                      eng::Widget* sender, eng::TouchPhase phase) {
+        if (phase != eng::TouchPhase::Ended) return;
+        auto* self = dynamic_cast<eng::Button*>(sender);
+        if (!self || !self->isEnabled() || videoAwaited()) return;
+        if (beforeAsk) beforeAsk();
+        if (!askVideo(rewardType, count ? count() : 0, self)) return;
+        awaited().button = self;
+        self->setEnabled(false);
+    });
 }
 
 void Dialog::RefreshGoldCount(int rewardType, int credited, bool toast) {
@@ -98,4 +166,5 @@ void Dialog::resetStatics() {
     pAlarmClockLB.reset();
     sharedCallback = nullptr;
     pendingMissionId = 0;
+    awaited() = {};
 }

@@ -1,12 +1,16 @@
 // The base of every dialog class. Dialog classes are sets of static functions
 // over this base and are never instantiated: their `Show` builds plain engine
 // layers on the running scene (see dialog_frame.h). Here is what all dialogs
-// share: the settlement countdown, the one callback slot, and the refresh that
-// updates the dialog which asked for a rewarded video once the host answered.
+// share: the settlement countdown, the one callback slot, the one-video-at-a-
+// time guard of every video button, and the refresh that updates the dialog
+// which asked for a rewarded video once the host answered. The open flag of
+// each dialog class is bound to its layer by the frame (dialog_frame.h).
 // Main thread.
 #pragma once
 
 #include <functional>
+
+#include "widgets/button.h"
 
 #include "nodes/scene.h"
 #include "sprites/sprite.h"
@@ -58,6 +62,33 @@ public:
     static RewardScreens& rewardScreens();
     // The lobby's coin label after an answer (MainScene::RefreshGoldCount).
     static void refreshLobbyCoins(int rewardType);
+
+    // ---- one rewarded video at a time ----
+    // A video is asked for once and paid once: while the host has not answered
+    // the video asked last, no video button of any dialog asks for another (a
+    // double click, or three presses, watch one video and credit it once).
+    // The wait ends with the answer of the type asked, or when the dialog that
+    // asked has gone (a video broken off is never answered; the next dialog can
+    // ask again). An answer that arrives after its dialog has gone is still
+    // credited, once, by the reward dispatch.
+    //
+    // The one call a video dialog makes for its button: `button` (made by
+    // dialog_frame::makeButton with no action, or any button) asks, on release,
+    // for a video of `rewardType` paying `count()` (read at the press); it is
+    // disabled -- it ignores presses -- while its video is awaited and enabled
+    // again by the answer, unless the answer's refresh hid or removed it.
+    // `beforeAsk` runs just before a real ask (for example to remember which
+    // mission asked); a press that asks nothing runs nothing.
+    static void makeVideoButton(eng::Button* button, int rewardType, std::function<int()> count,
+                                std::function<void()> beforeAsk = {});
+    // Asks the host for the video unless one is awaited; true when it asked.
+    // `from` is a node of the asking dialog (its layer or a button on it).
+    static bool askVideo(int rewardType, int count, eng::Node* from);
+    // A video has been asked for and neither its answer came nor its dialog went.
+    static bool videoAwaited();
+    // The reward dispatch's call when an answer arrives, before its refresh:
+    // ends the wait for a video of that type and enables its button again.
+    static void videoAnswered(int rewardType);
 
     // Clears the statics above (the hooks stay); tests.
     static void resetStatics();

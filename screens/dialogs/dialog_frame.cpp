@@ -1,5 +1,7 @@
 #include "screens/dialogs/dialog_frame.h"
 
+#include <unordered_map>
+
 #include "actions/actions.h"
 #include "core/director.h"
 #include "events/events.h"
@@ -10,6 +12,53 @@ namespace dialog_frame {
 
 namespace {
 constexpr const char* kTag = "Dialog";
+
+// Which layer holds each open flag now. A flag given up by a closing copy and
+// taken by a newer one belongs to the newer: the old copy's exit leaves it be.
+// Never destroyed, so a layer collected at process exit still finds it.
+std::unordered_map<const bool*, const DialogLayer*>& holders() {
+    static auto* map = new std::unordered_map<const bool*, const DialogLayer*>();
+    return *map;
+}
+}  // namespace
+
+DialogLayer::DialogLayer() : eng::ColourLayer(eng::Color4{0, 0, 0, kLayerOpacity}) {}
+
+DialogLayer::~DialogLayer() { releaseOpenFlag(); }
+
+void DialogLayer::bindOpenFlag(bool& flag) {
+    flag = true;
+    flag_ = &flag;
+    holders()[&flag] = this;
+}
+
+void DialogLayer::releaseOpenFlag() {
+    if (flag_) {
+        auto it = holders().find(flag_);
+        if (it != holders().end() && it->second == this) {
+            *flag_ = false;
+            holders().erase(it);
+        }
+        flag_ = nullptr;
+    }
+    // Moved out first: a function may close something that reaches back here.
+    std::vector<std::function<void()>> gone;
+    gone.swap(gone_);
+    for (auto& fn : gone)
+        if (fn) fn();
+}
+
+void DialogLayer::onGone(std::function<void()> fn) { gone_.push_back(std::move(fn)); }
+
+void DialogLayer::onExit() {
+    releaseOpenFlag();
+    eng::ColourLayer::onExit();
+}
+
+DialogLayer* dialogLayerOf(eng::Node* node) {
+    for (; node; node = node->parent())
+        if (auto* layer = dynamic_cast<DialogLayer*>(node)) return layer;
+    return nullptr;
 }
 
 float backgroundScale(BackgroundScale variant) {
@@ -26,15 +75,17 @@ float backgroundScale(BackgroundScale variant) {
     return static_cast<float>(base);
 }
 
-eng::ColourLayer* openLayer(const char* logName, const std::string& layerName) {
+DialogLayer* openDialog(const char* logName, const std::string& layerName, bool& isOpen) {
     if (logName) eng::logf(eng::LogPriority::Debug, kTag, "%s", logName);
+    if (isOpen) return nullptr;
     eng::Scene* scene = eng::Director::instance().runningScene();
     if (!scene) {
         eng::logf(eng::LogPriority::Warn, kTag, "%s: no running scene", layerName.c_str());
         return nullptr;
     }
-    auto* layer = eng::create<eng::ColourLayer>(eng::Color4{0, 0, 0, kLayerOpacity});
+    auto* layer = eng::create<DialogLayer>();
     layer->setName(layerName);
+    layer->bindOpenFlag(isOpen);
     auto listener = eng::TouchListener::make();
     listener->setSwallowTouches(true);
     listener->onBegan = [](const eng::Touch&) { return true; };
@@ -111,6 +162,7 @@ eng::Button* makeCloseButton(const std::string& normal, const std::string& press
 
 void closeAnimated(eng::Node* layer, bool& isOpen, bool lobbyAdPoint) {
     isOpen = false;
+    if (DialogLayer* dialog = dialogLayerOf(layer)) dialog->releaseOpenFlag();
     if (!layer) return;
     layer->setOpacity(0);
     layer->setName("");
@@ -123,6 +175,7 @@ void closeAnimated(eng::Node* layer, bool& isOpen, bool lobbyAdPoint) {
 
 void removeNow(eng::Node* layer, bool& isOpen) {
     isOpen = false;
+    if (DialogLayer* dialog = dialogLayerOf(layer)) dialog->releaseOpenFlag();
     if (!layer) return;
     layer->setOpacity(0);
     layer->removeFromParent();

@@ -8,16 +8,26 @@
 //   5. adds its background, centred on the screen plus its offset, at the
 //      visible height / 640 times its factor, named with its background name;
 //   6. adds its elements through `middlePos`.
+// Steps 1, 3 and 4 are one call, `openDialog`, which binds the open flag to the
+// layer (see DialogLayer): whatever takes the dialog away -- its buttons, the
+// back key, the close animation, a timer, the scene being replaced under it,
+// its table or lobby destroyed -- the flag is clear afterwards, so no path can
+// leave a dialog that can never open again. A dialog's own closing paths still
+// go through `closeAnimated` or `removeNow`, which clear the flag at once.
+//
 // Buttons act when a touch ends on them; a caption shows its pressed picture
 // ("01" before ".png") while held and its normal one again on release or when
 // the touch leaves. The close animation clears the flag at once, makes the
 // layer clear, gives up the layer's name (so a lookup finds a new copy opened
 // meanwhile), shrinks it to 0.5 and 0.01 in 0.1 s each, then (lobby dialogs)
-// reports ad point 1 and removes the layer. Main thread.
+// reports ad point 1 and removes the layer. A video button goes through
+// `Dialog::makeVideoButton` (dialog.h): one rewarded video at a time.
+// Main thread.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "nodes/scene.h"
 #include "sprites/picture.h"
@@ -37,9 +47,43 @@ enum class BackgroundScale {
 };
 float backgroundScale(BackgroundScale variant);
 
-// Steps 1 and 4: logs `logName` (none when null) and puts the swallowing layer
-// named `layerName` on the running scene. Null when no scene runs.
-eng::ColourLayer* openLayer(const char* logName, const std::string& layerName);
+// The layer of every dialog. It holds its dialog's open flag for as long as it
+// is that dialog's copy on screen: when the layer leaves the running scene (it
+// is removed, or the scene it is on is replaced) or is destroyed, the flag is
+// cleared -- unless the dialog gave the flag up earlier (a close animation
+// still running) and a newer copy holds it now, whose flag is left alone.
+// Functions given to `onGone` run once at that moment too: a dialog's timers,
+// pending answers and other state it keeps outside the layer end with it.
+class DialogLayer : public eng::ColourLayer {
+public:
+    DialogLayer();
+    // Clears the flag now if this layer still holds it, and lets it go; the
+    // `onGone` functions run. A second call does nothing.
+    void releaseOpenFlag();
+    // Runs `fn` once when the layer goes (released, removed, scene replaced or
+    // destroyed, whichever comes first).
+    void onGone(std::function<void()> fn);
+
+    void onExit() override;
+
+protected:
+    ~DialogLayer() override;
+
+private:
+    friend DialogLayer* openDialog(const char*, const std::string&, bool&);
+    void bindOpenFlag(bool& flag);
+
+    bool* flag_ = nullptr;
+    std::vector<std::function<void()>> gone_;
+};
+
+// Steps 1, 3 and 4: logs `logName` (none when null); when `isOpen` is set (the
+// dialog is on screen) answers null; otherwise puts the swallowing layer named
+// `layerName` on the running scene, sets `isOpen` and binds it to that layer.
+// Null, with `isOpen` left clear, when no scene runs.
+DialogLayer* openDialog(const char* logName, const std::string& layerName, bool& isOpen);
+// The dialog layer that `node` is on (itself or its nearest such ancestor).
+DialogLayer* dialogLayerOf(eng::Node* node);
 
 // Step 5.
 eng::Sprite* addBackground(eng::Node* layer, const std::string& name, const std::string& picture,
@@ -63,6 +107,8 @@ eng::Button* makeCloseButton(const std::string& normal, const std::string& press
                              std::function<void()> action);
 
 // The close animation; `lobbyAdPoint` reports ad point 1 before the removal.
+// The flag is cleared at once (so the dialog can open again while the old
+// copy shrinks) and the layer lets it go.
 void closeAnimated(eng::Node* layer, bool& isOpen, bool lobbyAdPoint);
 // Immediate removal: flag cleared, layer clear and removed at once.
 void removeNow(eng::Node* layer, bool& isOpen);

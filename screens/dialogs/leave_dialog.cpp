@@ -25,10 +25,8 @@ const char* ExitDialog::textKey(int mode) { return mode > 4009 && mode <= 4210 ?
 void ExitDialog::Show(int mode, Callback callback) {
     eng::logf(eng::LogPriority::Debug, "Dialog", "ExitDialog");
     sharedCallback = callback;
-    if (isOpen) return;
-    eng::ColourLayer* layer = df::openLayer(nullptr, kLayer);
+    df::DialogLayer* layer = df::openDialog(nullptr, kLayer, isOpen);
     if (!layer) return;
-    isOpen = true;
     eng::Sprite* bg = df::addBackground(layer, kBackground, "GameRoom/imgRuleBg.png", eng::PictureSource::File,
                                         {0, 0}, df::BackgroundScale::File064);
     const eng::Size size = bg->contentSize();

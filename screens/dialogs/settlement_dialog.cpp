@@ -103,10 +103,8 @@ void DetialDialog::Show(int baseScore, int springMultiple, int bombMultiple, int
                         int centerChange, int leftCoins, int centerCoins, int rightCoins, Callback callback) {
     eng::logf(eng::LogPriority::Debug, "Dialog", "WinDialog");
     sharedCallback = callback;
-    if (isOpen) return;
-    eng::ColourLayer* layer = df::openLayer(nullptr, kLayer);
+    df::DialogLayer* layer = df::openDialog(nullptr, kLayer, isOpen);
     if (!layer) return;
-    isOpen = true;
     eng::Sprite* bg = df::addBackground(layer, kBackground, "img_ddz_sbxq_bg02.png", eng::PictureSource::Frame,
                                         {0, 30}, df::BackgroundScale::Frame);
     eng::logf(eng::LogPriority::Debug, "Dialog", "centerWinGold:%d", centerChange);
@@ -207,10 +205,11 @@ void DetialDialog::Show(int baseScore, int springMultiple, int bombMultiple, int
                                        finish(l, callback, false);
                                    })));
 
+    // The win once more for a video: one video per press at most, and none
+    // while the one asked is awaited.
     eng::Button* video = df::makeButton("btn_normal_huang_little.png", "btn_pressed_huang_little.png", "",
-                                        eng::PictureSource::Frame, {}, [centerChange] {
-                                            ShowAdVideo(RT_Settlement, centerChange);
-                                        });
+                                        eng::PictureSource::Frame, {}, nullptr);
+    makeVideoButton(video, RT_Settlement, [centerChange] { return centerChange; });
     video->setName("DetialjlBtn");
     video->setPosition(2 * ls.width / 3 + 100, y);
     eng::Sprite* jl = eng::Sprite::create("GameRoom/jl3.png");

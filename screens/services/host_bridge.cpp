@@ -67,6 +67,8 @@ void JniCallCplus::getRewardsType(int type, int count) {
     eng::logf(eng::LogPriority::Debug, kTag, "iType=====%d", type);
     eng::logf(eng::LogPriority::Debug, kTag, "iCnt=====%d", count);
     if (type == RT_None) return;
+    // The video awaited has its answer: video buttons may ask again.
+    Dialog::videoAnswered(type);
     int credited = 0;
     bool refused = false;
     if (type == RT_Coins || type == RT_SignIn || type == RT_SavingsPot || type == RT_Mission ||

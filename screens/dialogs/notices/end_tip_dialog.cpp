@@ -19,10 +19,8 @@ eng::Vec2 notices::exitMiddlePos(float x, float y) {
 eng::Vec2 EndTipDialog::middlePos(float x, float y) { return notices::exitMiddlePos(x, y); }
 
 void EndTipDialog::Show(Callback callback) {
-    if (isOpen) return;
-    eng::ColourLayer* layer = dialog_frame::openLayer(nullptr, kExitLayer);
+    dialog_frame::DialogLayer* layer = dialog_frame::openDialog(nullptr, kExitLayer, isOpen);
     if (!layer) return;
-    isOpen = true;
     const float s = eng::Director::instance().visibleSize().height / 640;
     eng::Sprite* bg = dialog_frame::addBackground(layer, kExitBackground, "img_ddz_fhtk_bg.png", eng::PictureSource::Frame,
                                                   {40 / s, 0}, dialog_frame::BackgroundScale::Frame);

@@ -79,7 +79,4 @@ constexpr const char* kExitBackground = "exitbg";
 eng::Vec2 exitMiddlePos(float x, float y);
 // The brown of the notices' texts.
 constexpr eng::Color4 kTextColour{177, 119, 58, 255};
-
-// Clears every open flag above (tests).
-void resetForTests();
 }  // namespace notices

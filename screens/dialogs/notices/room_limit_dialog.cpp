@@ -9,10 +9,8 @@ bool RoomLimitDialog::isOpen = false;
 eng::Vec2 RoomLimitDialog::middlePos(float x, float y) { return notices::exitMiddlePos(x, y); }
 
 void RoomLimitDialog::Show() {
-    if (isOpen) return;
-    eng::ColourLayer* layer = dialog_frame::openLayer(nullptr, notices::kExitLayer);
+    dialog_frame::DialogLayer* layer = dialog_frame::openDialog(nullptr, notices::kExitLayer, isOpen);
     if (!layer) return;
-    isOpen = true;
     eng::Sprite* bg = dialog_frame::addBackground(layer, notices::kExitBackground, "GameRoom/imgRuleBg.png",
                                                   eng::PictureSource::File, {0, 0},
                                                   dialog_frame::BackgroundScale::File064);

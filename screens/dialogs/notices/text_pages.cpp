@@ -25,13 +25,8 @@ struct TextPage {
 constexpr float kAreaWidth = 970, kAreaHeight = 470;
 
 void showPage(const TextPage& page, bool& isOpen) {
-    if (isOpen) {
-        eng::logf(eng::LogPriority::Debug, "Dialog", "%s", page.logName);
-        return;
-    }
-    eng::ColourLayer* layer = dialog_frame::openLayer(page.logName, page.layerName);
+    dialog_frame::DialogLayer* layer = dialog_frame::openDialog(page.logName, page.layerName, isOpen);
     if (!layer) return;
-    isOpen = true;
     eng::Sprite* bg = dialog_frame::addBackground(layer, "", "MainScene/imgRuleBg.png", eng::PictureSource::File,
                                                   {0, 0}, dialog_frame::BackgroundScale::Frame);
     const eng::Size size = bg->contentSize();
@@ -94,14 +89,3 @@ void GreenStateDialog::Show() {
     showPage({"GreenStateDialog", "greenstatelayer", "MainScene/imgGreenStateTitle.png", "ForbitNotice", false, 510},
              isOpen);
 }
-
-namespace notices {
-void resetForTests() {
-    EndTipDialog::isOpen = false;
-    WatchADGoldDialog::isOpen = false;
-    RoomLimitDialog::isOpen = false;
-    RuleDialog::isOpen = false;
-    ForbitNoticeDialog::isOpen = false;
-    GreenStateDialog::isOpen = false;
-}
-}  // namespace notices

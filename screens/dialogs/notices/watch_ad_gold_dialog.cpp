@@ -6,11 +6,8 @@
 bool WatchADGoldDialog::isOpen = false;
 
 void WatchADGoldDialog::Show() {
-    eng::logf(eng::LogPriority::Debug, "Dialog", "WatchADGoldDialog");
-    if (isOpen) return;
-    eng::ColourLayer* layer = dialog_frame::openLayer(nullptr, "watchadgoldlayer");
+    dialog_frame::DialogLayer* layer = dialog_frame::openDialog("WatchADGoldDialog", "watchadgoldlayer", isOpen);
     if (!layer) return;
-    isOpen = true;
     eng::Sprite* bg = dialog_frame::addBackground(layer, "WatchADimgBg", "WatchADGold/imgBg.png",
                                                   eng::PictureSource::File, {0, 0},
                                                   dialog_frame::BackgroundScale::Frame);
@@ -37,10 +34,11 @@ void WatchADGoldDialog::Show() {
     picture("WatchADGold/imgGoldNum.png", {bw / 2, bh / 2 - 20});
     picture("WatchADGold/imgTips_2.png", {bw / 2, 100});
 
-    // Every press asks for one more video; the coins come with the host's answer.
+    // A press asks for one more video once the last one asked has its answer;
+    // the coins come with the host's answer.
     eng::Button* video = dialog_frame::makeButton("WatchADGold/btnWatchAdNor.png", "WatchADGold/btnWatchAdPressed.png",
-                                                  "", eng::PictureSource::File, {},
-                                                  [] { ShowAdVideo(RT_Coins, kVideoCoins); });
+                                                  "", eng::PictureSource::File, {}, nullptr);
+    makeVideoButton(video, RT_Coins, [] { return kVideoCoins; });
     video->setPosition(bw / 2, 5);
     video->setName("WatchADBtn");
     bg->addChild(video);

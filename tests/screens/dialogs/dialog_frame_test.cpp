@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "screens/dialogs/dialog.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/screen_fixture.h"
 #include "screens/services/host_bridge.h"
+#include "screens/services/person_data.h"
 #include "widgets/button.h"
 
 namespace {
@@ -22,9 +24,8 @@ struct SampleDialog : Dialog {
 
     static void Show(Callback callback) {
         sharedCallback = callback;
-        if (isOpen) return;
-        isOpen = true;
-        eng::ColourLayer* layer = df::openLayer("SampleDialog", "samplelayer");
+        eng::ColourLayer* layer = df::openDialog("SampleDialog", "samplelayer", isOpen);
+        if (!layer) return;
         eng::Sprite* bg = df::addBackground(layer, "samplebg", "samplebg.png", eng::PictureSource::Frame, {0, 0},
                                             df::BackgroundScale::Frame);
         eng::Button* ok = df::makeButton("btn_normal_gree_little.png", "btn_pressed_gree_little.png", "",
@@ -41,7 +42,14 @@ struct SampleDialog : Dialog {
         close->setPosition(middlePos(680, 170));
         bg->addChild(close);
         df::onBackKey(layer, [layer] { df::closeAnimated(layer, isOpen, true); });
+        eng::Button* video = df::makeButton("btn_normal_gree_little.png", "btn_pressed_gree_little.png", "",
+                                            eng::PictureSource::Frame, {}, nullptr);
+        makeVideoButton(video, RT_Coins, [] { return kVideoCoins; });
+        video->setName("videoBtn");
+        video->setPosition(middlePos(340, 400));
+        bg->addChild(video);
     }
+    static constexpr int kVideoCoins = 700;
 };
 bool SampleDialog::isOpen = false;
 
@@ -49,7 +57,6 @@ class DialogFrameTest : public screen_test::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        SampleDialog::isOpen = false;
         solidFrames({"samplebg.png"}, {400, 300});
         solidFrames({"btn_normal_gree_little.png", "btn_pressed_gree_little.png"}, {120, 50});
         solidFrames({"img_ddz_zi_qd.png", "img_ddz_zi_qd01.png"}, {60, 30});
@@ -69,6 +76,12 @@ protected:
         eng::Director::instance().touchEnded(0, at);
     }
     eng::Node* dialogLayer() { return scene->childByName("samplelayer"); }
+    void tapAt(eng::Node* from, const std::string& path) {
+        eng::Node* n = from ? from->findByPath(path) : nullptr;
+        ASSERT_NE(n, nullptr) << path;
+        const eng::Size size = n->contentSize();
+        tap(n->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
     eng::Sprite* caption() {
         return static_cast<eng::Sprite*>(dialogLayer()->findByPath("samplebg/okBtn/caption"));
     }
@@ -158,6 +171,82 @@ TEST_F(DialogFrameTest, CloseShrinksAwayAndGivesUpTheNameToANewCopy) {
     EXPECT_EQ(dialogLayer(), fresh);
     EXPECT_EQ(fresh->scale(), 1.0f);
     EXPECT_EQ(host->adPoints(), std::vector<int>{AP_LobbyDialogClosed});
+    EXPECT_TRUE(SampleDialog::isOpen) << "the old copy's end leaves the new copy's flag alone";
+}
+
+// However the layer goes -- not only by the dialog's own buttons -- the flag is
+// clear afterwards and the dialog opens again.
+TEST_F(DialogFrameTest, TheOpenFlagGoesWithTheLayerWhateverTakesItAway) {
+    struct Way {
+        const char* name;
+        std::function<void(eng::Node* layer)> take;
+    } ways[] = {
+        {"removed by its opener", [](eng::Node* layer) { layer->removeFromParent(); }},
+        {"every child of the scene removed", [this](eng::Node*) { scene->removeAllChildren(); }},
+        {"its scene replaced",
+         [this](eng::Node*) {
+             eng::Director::instance().replaceScene(eng::create<eng::Scene>());
+             frames(1);
+             scene = eng::Director::instance().runningScene();
+         }},
+        {"the back key", [](eng::Node*) {
+             eng::Director::instance().keyPressed(eng::kKeyBack);
+             eng::Director::instance().keyReleased(eng::kKeyBack);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        SampleDialog::Show(nullptr);
+        ASSERT_TRUE(SampleDialog::isOpen);
+        way.take(dialogLayer());
+        EXPECT_FALSE(SampleDialog::isOpen);
+        seconds(0.3);
+        SampleDialog::Show(nullptr);
+        EXPECT_TRUE(SampleDialog::isOpen);
+        ASSERT_NE(dialogLayer(), nullptr) << "it opens again";
+        dialogLayer()->removeFromParent();
+        frames(1);
+    }
+}
+
+// One video at a time: presses while the video asked is awaited ask nothing;
+// its answer pays once and lets the button ask again; a dialog that goes
+// before the answer ends the wait.
+TEST_F(DialogFrameTest, AVideoButtonAsksOnceUntilTheAnswerAndTheAnswerPaysOnce) {
+    PersonData::getInstance()->init();
+    const int start = coins();
+    SampleDialog::Show(nullptr);
+    auto* video = dynamic_cast<eng::Button*>(dialogLayer()->findByPath("samplebg/videoBtn"));
+    ASSERT_NE(video, nullptr);
+    const eng::Vec2 at = video->convertToWorldSpace({60, 25});
+    for (int i = 0; i < 3; ++i) tap(at);   // three presses in one frame: a double click and one more
+    ASSERT_EQ(host->videos().size(), 1u);
+    EXPECT_EQ(host->videos()[0].type, RT_Coins);
+    EXPECT_EQ(host->videos()[0].count, SampleDialog::kVideoCoins);
+    EXPECT_FALSE(video->isEnabled());
+    EXPECT_TRUE(Dialog::videoAwaited());
+    frames(2);
+    tap(at);
+    EXPECT_EQ(host->videos().size(), 1u) << "still awaited a frame later";
+
+    JniCallCplus::getInstance()->getRewardsType(RT_Coins, SampleDialog::kVideoCoins);
+    EXPECT_EQ(coins(), start + SampleDialog::kVideoCoins);
+    EXPECT_TRUE(video->isEnabled());
+    EXPECT_FALSE(Dialog::videoAwaited());
+    tap(at);
+    EXPECT_EQ(host->videos().size(), 2u) << "asks again after the answer";
+
+    // Broken off: no answer ever comes. The dialog goes, and with it the wait.
+    tap({660, 450});
+    seconds(0.3);
+    EXPECT_FALSE(Dialog::videoAwaited());
+    SampleDialog::Show(nullptr);
+    tapAt(dialogLayer(), "samplebg/videoBtn");
+    EXPECT_EQ(host->videos().size(), 3u);
+    // Two answers for the two videos asked: each pays once.
+    JniCallCplus::getInstance()->getRewardsType(RT_Coins, SampleDialog::kVideoCoins);
+    JniCallCplus::getInstance()->getRewardsType(RT_Coins, SampleDialog::kVideoCoins);
+    EXPECT_EQ(coins(), start + 3 * SampleDialog::kVideoCoins);
 }
 
 TEST_F(DialogFrameTest, TheBackKeyClosesTheDialogOnceThroughTheSwallowedTouches) {
@@ -186,7 +275,9 @@ TEST_F(DialogFrameTest, BackgroundScalesFollowTheVisibleHeight) {
     EXPECT_EQ(df::pressedCaptionName("word"), "word01");
     // No running scene: nothing is built.
     eng::Director::instance().reset();
-    EXPECT_EQ(df::openLayer(nullptr, "x"), nullptr);
+    bool flag = false;
+    EXPECT_EQ(df::openDialog(nullptr, "x", flag), nullptr);
+    EXPECT_FALSE(flag) << "nothing opened, nothing to close";
     EXPECT_EQ(df::middlePos("x", "y", 1, 2, 3, 4), (eng::Vec2{2, -2}));
 }
 

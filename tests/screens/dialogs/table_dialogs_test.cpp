@@ -7,6 +7,7 @@
 #include "screens/dialogs/leave_dialog.h"
 #include "screens/dialogs/settlement_dialog.h"
 #include "screens/harness.h"
+#include "screens/services/host_bridge.h"
 #include "text/label.h"
 
 namespace {
@@ -16,8 +17,6 @@ protected:
     void SetUp() override {
         ScreenHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        DetialDialog::isOpen = false;
-        ExitDialog::isOpen = false;
         open(eng::create<eng::Scene>());
         GameScene::links().lobby = [] {
             eng::Scene* s = eng::create<eng::Scene>();
@@ -66,6 +65,30 @@ TEST_F(TableDialogsTest, TheSettlementShowsTheRoundAndCountsDownToTheNextRound) 
     EXPECT_FALSE(DetialDialog::isOpen);
     runFor(30);
     EXPECT_EQ(called, 1);
+}
+
+// The win-bonus video pays the win once, however often it is pressed: a
+// double click, a third press while the video runs, presses in later frames.
+TEST_F(TableDialogsTest, ThreePressesOnTheVideoButtonCreditTheWinOnce) {
+    JniCallCplus::install();
+    host->setAutoAnswer(true);
+    const int start = coins();
+    showSettlement(1000);
+    eng::Node* video = onScene("detaillayer")->childByName("DetialjlBtn");
+    ASSERT_NE(video, nullptr);
+    const eng::Vec2 at = centreOf(video);
+    tapAt(at);
+    tapAt(at);
+    host->joinAnswers();
+    tapAt(at);
+    host->joinAnswers();
+    frames(1);   // the answer reaches the main thread
+    tapAt(at);
+    host->joinAnswers();
+    frames(2);
+    EXPECT_EQ(host->videos().size(), 1u);
+    EXPECT_EQ(coins(), start + 1000);
+    EXPECT_FALSE(video->isVisible()) << "the answer hides the button";
 }
 
 TEST_F(TableDialogsTest, NextRoundAtNineteenSecondsRunsTheCallbackOnce) {

@@ -103,7 +103,6 @@ TEST_F(LevelsTest, EntryRulesByLevelCoinsAndTheNextLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.opened << " open, level " << c.level << ", " << c.coins << " coins");
-        notices::resetForTests();
         openLevels(c.opened);
         setCoins(c.coins);
         openList();

@@ -1,7 +1,7 @@
 // The lobby suites' harness: the screen harness with every atlas of the game
-// loaded (as the loading page leaves them), the lobby's dialog slots and the
-// notices' open flags cleared, and helpers to set the coins, open a lobby and
-// read what a tap led to.
+// loaded (as the loading page leaves them), the lobby's dialog slots cleared,
+// and helpers to set the coins, open a lobby and read what a tap led to. The
+// dialogs' open flags are not reset here: they clear with their layers.
 #pragma once
 
 #include <string>
@@ -28,11 +28,9 @@ protected:
             ASSERT_TRUE(eng::FrameCache::instance().addFramesFromFile(name + ".plist")) << name;
         ASSERT_TRUE(eng::FrameCache::instance().addFramesFromFile("loading.plist"));
         MainScene::links() = {};
-        notices::resetForTests();
     }
     void TearDown() override {
         MainScene::links() = {};
-        notices::resetForTests();
         ScreenHarness::TearDown();
     }
 

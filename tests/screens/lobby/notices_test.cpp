@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(NoticesTest, TheCoinsVideoAsksOnEveryPressAndEachAnswerPaysItsCoins) {
+TEST_F(NoticesTest, TheCoinsVideoAsksOnceUntilItsAnswerAndEachAnswerPaysItsCoins) {
     setCoins(1000);
     openLobby();
     ASSERT_TRUE(tap("topnode/coinshake/addcoins"));
@@ -28,14 +28,19 @@ TEST_F(NoticesTest, TheCoinsVideoAsksOnEveryPressAndEachAnswerPaysItsCoins) {
     ASSERT_NE(layer, nullptr);
     eng::Node* video = layer->findByPath("WatchADimgBg/WatchADBtn");
     ASSERT_NE(video, nullptr);
+    // A double click asks for one video.
     tapNode(video);
+    tapNode(video);
+    ASSERT_EQ(host->videos().size(), 1u);
+    JniCallCplus::getInstance()->getRewardsType(RT_Coins, 100000);
+    EXPECT_EQ(coins(), 101000);
+    // After its answer the button asks again.
     tapNode(video);
     ASSERT_EQ(host->videos().size(), 2u);
     for (const auto& v : host->videos()) {
         EXPECT_EQ(v.type, RT_Coins);
         EXPECT_EQ(v.count, WatchADGoldDialog::kVideoCoins);
     }
-    JniCallCplus::getInstance()->getRewardsType(RT_Coins, 100000);
     JniCallCplus::getInstance()->getRewardsType(RT_Coins, 100000);
     EXPECT_EQ(coins(), 201000);
     EXPECT_EQ(coinLabel(), "201000");

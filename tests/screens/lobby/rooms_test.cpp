@@ -34,7 +34,6 @@ TEST_F(RoomsTest, EachRoomsCoinGateBelowAtAndAboveItsBounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "room " << c.room << " with " << c.coins << " coins");
-        notices::resetForTests();
         setCoins(c.coins);
         openLobby();
         eng::Node* panel = openRooms();
@@ -114,7 +113,6 @@ TEST_F(RoomsTest, TheWildCardPanelShowsTwoRoomsWithTheirOwnGates) {
     setCoins(500001);
     tapNode(panel->childByTag(1));
     EXPECT_TRUE(RoomLimitDialog::isOpen);
-    notices::resetForTests();
     openLobby();
     lobby->perverseClick();
     tapNode(lobby->laiziPanel()->childByTag(2));

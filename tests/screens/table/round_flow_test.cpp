@@ -20,11 +20,6 @@ using screen_test::TableHarness;
 
 class RoundFlowTest : public TableHarness {
 protected:
-    void SetUp() override {
-        TableHarness::SetUp();
-        DetialDialog::isOpen = false;
-        ExitDialog::isOpen = false;
-    }
 
     eng::Node* onScene(const char* name) const {
         eng::Scene* s = eng::Director::instance().runningScene();
@@ -242,6 +237,46 @@ TEST_F(RoundFlowTest, TheBackKeyDuringTheSettlementChargesNothing) {
     frames(1);
     EXPECT_EQ(coins(), after);
     EXPECT_TRUE(inLobby());
+    // The settlement went with the table: the next table's round ends in its
+    // own settlement, and the next round follows it.
+    openDealt(1010);
+    ASSERT_TRUE(runUntil([&] { return onScene("detaillayer") != nullptr; }, 600)) << "a frozen table";
+    tapAt(centreOf(onScene("detaillayer")->childByName("nextbtn")));
+    EXPECT_EQ(table->handCards().size(), 17u);
+}
+
+// The leave confirmation open while something else takes the table away: the
+// next table still hears the back key and its back button.
+TEST_F(RoundFlowTest, LeavingWithTheConfirmationOpenLeavesTheNextTableItsBackKey) {
+    withLobby();
+    // The coin check at the round start, under the open confirmation.
+    openTable(1010);
+    ASSERT_EQ(ddzProject::manager_DataEntryTryGold(-(coins() - 499)), 0);
+    runFor(0.5);
+    key(eng::kKeyBack);
+    ASSERT_NE(onScene("exitlayer"), nullptr);
+    runFor(0.6);
+    ASSERT_TRUE(inLobby());
+    ASSERT_EQ(PersonData::getInstance()->addGoldCount(20000), 0);
+    openDealt(1010);
+    key(eng::kKeyBack);
+    ASSERT_NE(onScene("exitlayer"), nullptr) << "a deaf back key";
+    tapAt(centreOf(onScene("exitlayer")->childByName("exitbg")->childByName("cancelbtn")));
+    EXPECT_EQ(onScene("exitlayer"), nullptr);
+
+    // The round ends while the confirmation waits, the settlement opens above
+    // it and its back button leaves.
+    key(eng::kKeyBack);
+    ASSERT_NE(onScene("exitlayer"), nullptr);
+    ASSERT_TRUE(runUntil([&] { return onScene("detaillayer") != nullptr; }, 600));
+    tapAt(centreOf(onScene("detaillayer")->childByName("backbtn")));
+    frames(1);
+    ASSERT_TRUE(inLobby());
+    openDealt(1010);
+    ASSERT_TRUE(tap("topdownbtn"));
+    runFor(0.3);
+    tapAt(centreOf(table->topBar()->childByTag(GameScene::kStatusStripTag)->childByName("backbtn")));
+    EXPECT_NE(onScene("exitlayer"), nullptr) << "a dead back button";
 }
 
 TEST_F(RoundFlowTest, FiftyHostedRoundsAtAFixedFrameTime) {
