@@ -144,6 +144,8 @@ int Manage_PlayUserInfo::MyFlushDatatoSqlite() {
     if (r != 0) {
         NoteFailedSave();
         WriteLog("record not saved (%d saves failed)", FailedSaveCount());
+    } else {
+        NoteWriteLanded();
     }
     return r;
 }
@@ -260,8 +262,35 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         return -1;
     }
     AllowSavesHere();
+    NoteWriteLanded();
     if (keptAside || unusableTable) NoteStartState(kRecordReset);
     return 1;
+}
+
+int Manage_PlayUserInfo::CheckRecordWritable() {
+    bool landed = false;
+    if (SavesAllowedHere()) {
+        const std::string key = GuidText(m_UserGUID);
+        char text[kDbValueSize];
+        ConnectionScope connection;
+        // SQLite opens a file it may not write read-only without a word.
+        if (!key.empty() && connection.ok() && sqlite3_db_readonly(g_ddzmanager_db, "main") == 0 &&
+            private_Version2_0_0_GetFlushDatatoSqlitedbSQL(text, 20004) == 0) {
+            TransactionScope transaction;
+            bool ok = transaction.ok() && RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=md5 WHERE guid=?",
+                                                   key.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            // No row holds a record: nothing stored is replaced by this one.
+            if (ok && sqlite3_changes(g_ddzmanager_db) == 0) ok = WriteRow(key, text);
+            landed = ok && transaction.Commit();
+        }
+    }
+    if (landed) {
+        NoteWriteLanded();
+        return 0;
+    }
+    NoteWriteRefused();
+    WriteLog("the record cannot be written at %s", g_ddzmanager_dbflename);
+    return -1;
 }
 
 int Manage_PlayUserInfo::private_Version2_0_0_MyFlushDatatoSqlite() {
