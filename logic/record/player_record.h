@@ -224,9 +224,9 @@ public:
     // reached the file. A failed save turns it off, the next one that lands
     // turns it on again.
     static bool SavingWorks();
-    // The start's write check once the stored record is known: rewrites the
-    // stored row with its own text (or saves this record when no row holds
-    // one) in a committed transaction, so that a database that was opened
+    // The start's write check once the stored record is known: changes the
+    // stored row and puts its text back (or saves this record when no row
+    // holds one) in one committed transaction, so that a database that was opened
     // read-only, or whose folder is read-only or full, is told at once
     // instead of at the first lost round. 0 the write landed; -1 it did not,
     // or saves are refused here (SavingWorks is then false; the stored row is

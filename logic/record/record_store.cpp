@@ -277,10 +277,23 @@ int Manage_PlayUserInfo::CheckRecordWritable() {
         if (!key.empty() && connection.ok() && sqlite3_db_readonly(g_ddzmanager_db, "main") == 0 &&
             private_Version2_0_0_GetFlushDatatoSqlitedbSQL(text, 20004) == 0) {
             TransactionScope transaction;
-            bool ok = transaction.ok() && RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=md5 WHERE guid=?",
-                                                   key.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-            // No row holds a record: nothing stored is replaced by this one.
-            if (ok && sqlite3_changes(g_ddzmanager_db) == 0) ok = WriteRow(key, text);
+            std::string row;
+            bool ok = transaction.ok() && RunQuery(g_ddzmanager_db, "SELECT md5 FROM table2001 WHERE guid=?",
+                                                   key.c_str(), nullptr, FirstValue, &row) == SQLITE_OK;
+            if (ok && row.empty()) {
+                // No row holds a record: nothing stored is replaced by this one.
+                ok = WriteRow(key, text);
+            } else if (ok) {
+                // SQLite leaves a page alone when a value is written over
+                // with itself, which would prove nothing: the row is changed
+                // and put back, so that the page really goes through the
+                // journal and the file.
+                const std::string marked = row + "-";
+                ok = RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=? WHERE guid=?", marked.c_str(), key.c_str(),
+                              nullptr, nullptr) == SQLITE_OK &&
+                     RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=? WHERE guid=?", row.c_str(), key.c_str(),
+                              nullptr, nullptr) == SQLITE_OK;
+            }
             landed = ok && transaction.Commit();
         }
     }

@@ -24,6 +24,8 @@ protected:
         DetialDialog::isOpen = false;
         save_notice::Reset();
         SetDbBusyTimeout(50);
+        failed = YInternationWords::getTips("savefail");
+        saved = YInternationWords::getTips("saveok");
     }
     void TearDown() override {
         SetDbBusyTimeout(3000);
@@ -42,8 +44,8 @@ protected:
         }
         return settlementOpen();
     }
-    const std::string failed = YInternationWords::getTips("savefail");
-    const std::string saved = YInternationWords::getTips("saveok");
+    // The texts, once the harness has loaded them.
+    std::string failed, saved;
 };
 
 TEST_F(SaveToastTest, OneToastWhenSavingStopsAndOneWhenItWorksAgain) {
