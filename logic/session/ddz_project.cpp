@@ -63,8 +63,8 @@ int64_t Bounded(long v) { return std::clamp<int64_t>(static_cast<int64_t>(v), -(
 bool IsComputerSeat(int seat) { return seat == SEAT_LEFT || seat == SEAT_RIGHT; }
 
 // While the stored record has not been read at the data folder (the store was
-// busy, unreadable or unwritable at the start), the session plays on a record
-// in memory and every save is refused. A later try that gets through goes on
+// busy or unreadable at the start), the session plays on a record in memory
+// and every save is refused. A later try that gets through goes on
 // from the stored record; one that fails again leaves the record in memory as
 // it was. True when the stored record (or, when none was stored, the record
 // in memory) is now the one saved.
