@@ -117,6 +117,8 @@ private:
     int rounds_ = 0;
     int bidStep_ = 0;
     int lastOp_ = -1;  // the kind of the last adversarial call, for messages
+    static constexpr int kNoStart = INT_MIN;
+    int startAnswer_ = kNoStart;  // the first Init's answer
 };
 
 void Chaos::Violation(const char* format, ...) {
@@ -275,6 +277,7 @@ bool Chaos::Start() {
     dealt_ = false;
     playedCount_ = 0;
     std::fill(std::begin(played_), std::end(played_), false);
+    if (startAnswer_ == kNoStart) startAnswer_ = r;
     return r == kRecordWhole || r == kRecordRecovered || r == kRecordReset;
 }
 
@@ -285,7 +288,9 @@ void Chaos::Restart() {
     if (ddzProject::NewGame() != DDZ_FAIL) Violation("NewGame answered after UnInit");
     ++totals_->restarts;
     if (!Start()) {
-        Violation("Init on the same folder failed after a restart");
+        // A folder that could not be used at the first start may still be
+        // busy or failing; one that could must stay usable.
+        if (startAnswer_ != -1) Violation("Init on the same folder failed after a restart");
         return;
     }
     if (!hadRow) return;
@@ -640,11 +645,9 @@ void Chaos::LegitimateRound() {
 }
 
 int Chaos::Run() {
-    if (!Start()) {
-        if (options_.err != nullptr) std::fprintf(options_.err, "cannot use the data folder %s\n", options_.dir.c_str());
-        UnpinClock();
-        return -1;
-    }
+    // Goes on after every answer of Init, as the game does.
+    Start();
+    const int failedBefore = ddzProject::manager_GetFailedSaveCount();
     View view = Look();
     Resync(view);
     for (long i = 0; i < options_.calls; ++i) {
@@ -664,6 +667,13 @@ int Chaos::Run() {
         if (dealt_ && now.lord != -1) ++totals_->checkedInPlay;
         view = now;
     }
+    RecordFate fate;
+    fate.start = startAnswer_;
+    fate.rounds = rounds_;
+    fate.loaded = Manage_PlayUserInfo::SavesEnabled();
+    fate.savingWorks = ddzProject::manager_GetSaveState() == 1;
+    fate.failedSaves = ddzProject::manager_GetFailedSaveCount() - failedBefore;
+    if (options_.err != nullptr) std::fprintf(options_.err, "%s\n", RecordFateLine(fate).c_str());
     ddzProject::UnInit();
     UnpinClock();
     return 0;

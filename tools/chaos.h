@@ -37,8 +37,9 @@ struct ChaosTotals {
 };
 
 // Initialises the facade on options.dir and runs the calls, adding to
-// *totals. 0 when they ran (look at violations), -1 when the facade could not
-// start on the folder.
+// *totals, whatever Init answered (after -1 every round start tries the
+// stored record again); writes one line on options.err saying what became of
+// the record (RecordFateLine). 0 when they ran (look at violations).
 int RunChaos(const ChaosOptions& options, ChaosTotals* totals);
 
 // "calls=N refused=R moves=M in-play=P rounds=K restarts=S saves=V violations=X".

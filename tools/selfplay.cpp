@@ -629,12 +629,15 @@ bool RoundChecker::Play() {
     for (int attempt = 0; attempt < kMaxRedeals && !dealt; ++attempt) {
         if (options_.dormant) PrepareDormantEntry();
         if (ddzProject::manager_SetCurrentPlayMode(options_.mode) != 0) return false;
-        playsTotalBefore_ = ddzProject::getPlayGameCount(0);
-        winsTotalBefore_ = ddzProject::getPlayGameCount(1);
         if (ddzProject::NewGame() != 0) {
             Violation("NewGame refused");
             return true;
         }
+        // Read after the deal: a round start may load the stored record in
+        // place of the one in memory (the store was busy at the start), and
+        // the totals go on from the stored ones.
+        playsTotalBefore_ = ddzProject::getPlayGameCount(0);
+        winsTotalBefore_ = ddzProject::getPlayGameCount(1);
         if (!options_.save) g_ddzsaveonend = 0;
         if (CGame::CheckisBreaktoEnd(options_.mode) == 0) {
             const int task = ddzProject::GetTSOutCardType();
@@ -751,9 +754,20 @@ bool RoundChecker::PlayLevel() {
         Violation("entry of level %d in state %d took %d coins, not %d", mode, levelState_,
                   levelCoinsBefore_ - userCoinsAtDeal_, fee);
     }
+    const bool pending = !Manage_PlayUserInfo::SavesEnabled();
     if (ddzProject::NewGame() != 0) {
         Violation("NewGame refused");
         return true;
+    }
+    if (pending && Manage_PlayUserInfo::SavesEnabled()) {
+        // The stored record came in at this round start and paid the entry
+        // itself: the level's bookkeeping starts from it.
+        userCoinsAtDeal_ = levelCoinsBefore_ = Coins(SEAT_CENTER);
+        levelState_ = ddzProject::manager_GetPlayMode(mode);
+        nextState_ = next <= PLAYMODE_CRACK_LAST ? ddzProject::manager_GetPlayMode(next) : 0;
+        milestone4050_ = game->GetRenWuIsFinsh(4050);
+        playsTotalBefore_ = ddzProject::getPlayGameCount(0);
+        winsTotalBefore_ = ddzProject::getPlayGameCount(1);
     }
     if (!options_.save) g_ddzsaveonend = 0;
     scriptedSeat_ = game->m_TSWhoLord;
@@ -845,18 +859,50 @@ int RunSelfPlay(const SelfPlayOptions& options, SelfPlayTotals* totals) {
     }
     if (options.pinClock) PinClock(options.clock);
     int result = 0;
-    if (ddzProject::Init(options.dir.c_str()) != 0) {
-        if (options.err != nullptr) std::fprintf(options.err, "cannot use the data folder %s\n", options.dir.c_str());
-        result = -1;
-    }
+    // The game goes on after every answer of Init, so the rounds do too:
+    // after -1 each round start tries the stored record again.
+    RecordFate fate;
+    fate.start = ddzProject::Init(options.dir.c_str());
+    const int failedBefore = ddzProject::manager_GetFailedSaveCount();
+    int played = 0;
     for (int i = 1; result == 0 && i <= options.rounds; ++i) {
+        const bool pending = !Manage_PlayUserInfo::SavesEnabled();
         if (!PlaySelfPlayRound(options, i, totals)) {
             if (options.err != nullptr) std::fprintf(options.err, "mode %d refused\n", options.mode);
             result = -1;
         }
+        if (pending && Manage_PlayUserInfo::SavesEnabled()) fate.loadedAtRound = i;
+        played = i;
     }
+    fate.rounds = played;
+    fate.loaded = Manage_PlayUserInfo::SavesEnabled();
+    fate.savingWorks = ddzProject::manager_GetSaveState() == 1;
+    fate.failedSaves = ddzProject::manager_GetFailedSaveCount() - failedBefore;
+    if (options.err != nullptr) std::fprintf(options.err, "%s\n", RecordFateLine(fate).c_str());
     if (options.pinClock) UnpinClock();
     return result;
+}
+
+std::string RecordFateLine(const RecordFate& fate) {
+    std::string line = "record: ";
+    switch (fate.start) {
+        case kRecordWhole: line += "loaded whole (or none stored: a new one made)"; break;
+        case kRecordRecovered: line += "recovered (the row as stored kept in table2001_kept)"; break;
+        case kRecordReset: line += "reset (nothing could be read: a new record started)"; break;
+        default:
+            line += "could not be used at the start (busy, unreadable or unwritable)";
+            if (fate.loadedAtRound > 0) {
+                line += "; loaded at the start of round " + std::to_string(fate.loadedAtRound);
+            } else if (!fate.loaded) {
+                line += "; still not loaded after " + std::to_string(fate.rounds) + " rounds: nothing saved";
+            } else {
+                line += "; the stored record is read";
+            }
+            break;
+    }
+    if (fate.loaded) line += fate.savingWorks ? "; saving on" : "; saving off";
+    if (fate.failedSaves > 0) line += "; " + std::to_string(fate.failedSaves) + " saves failed";
+    return line;
 }
 
 std::string SelfPlaySummary(const SelfPlayTotals& totals) {

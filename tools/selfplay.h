@@ -54,10 +54,24 @@ struct SelfPlayTotals {
 };
 
 // Initialises the facade on options.dir and plays options.rounds rounds,
-// adding to *totals. 0 when the rounds were played (look at violations), -1
-// when the facade could not start: the record store could not be opened or
-// the mode was refused (a message on options.err).
+// adding to *totals, whatever Init answered (as the game does: after -1 every
+// round start tries the stored record again). Writes one line on options.err
+// saying what became of the record (RecordFateLine). 0 when the rounds were
+// played (look at violations), -1 when the mode was refused (a message on
+// options.err).
 int RunSelfPlay(const SelfPlayOptions& options, SelfPlayTotals* totals);
+
+// What became of the player record in a run of a tool.
+struct RecordFate {
+    int start = 0;          // Init's answer
+    int loadedAtRound = 0;  // after -1: the round at whose start it was loaded, 0 none
+    int rounds = 0;         // rounds started
+    bool loaded = true;     // the stored record is known at the end (saves may write)
+    bool savingWorks = true;
+    int failedSaves = 0;    // saves that failed during the run
+};
+// The one line "record: ..." for a RecordFate.
+std::string RecordFateLine(const RecordFate& fate);
 
 // Plays one round on an initialised facade in `mode`; `index` numbers the
 // round in messages. Adds to *totals; false when the mode was refused.

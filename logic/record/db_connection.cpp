@@ -25,6 +25,9 @@ bool s_savesAllowed = false;
 int s_busyMilliseconds = 3000;
 int s_startState = kRecordWhole;
 int s_failedSaves = 0;
+// Whether the last write of the record (a save, the create's first save or
+// the start's write check) reached the file.
+bool s_lastWriteLanded = true;
 }  // namespace
 
 char* g_ddzmanager_dbflename = s_dbPath;
@@ -229,7 +232,14 @@ void NoteStartState(int state) {
 
 void NoteFailedSave() {
     if (s_failedSaves < INT32_MAX) ++s_failedSaves;
+    s_lastWriteLanded = false;
 }
+
+void NoteWriteLanded() { s_lastWriteLanded = true; }
+
+void NoteWriteRefused() { s_lastWriteLanded = false; }
+
+bool LastWriteLanded() { return s_lastWriteLanded; }
 
 bool KeepStoredRows(const std::string& key, const char* reason) {
     if (g_ddzmanager_db == nullptr) return false;
@@ -269,6 +279,8 @@ int Manage_PlayUserInfo::RecordStartState() { return s_startState; }
 bool Manage_PlayUserInfo::SavesEnabled() { return SavesAllowedHere(); }
 
 int Manage_PlayUserInfo::FailedSaveCount() { return s_failedSaves; }
+
+bool Manage_PlayUserInfo::SavingWorks() { return SavesAllowedHere() && s_lastWriteLanded; }
 
 int Manage_PlayUserInfo::MyExcSQLExec(const char* sql) {
     if (sql == nullptr) return -1;

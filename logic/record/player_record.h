@@ -219,6 +219,19 @@ public:
     static bool SavesEnabled();
     // Saves that answered -1 in this process.
     static int FailedSaveCount();
+    // Whether saving works now: saves may write at the current path and the
+    // last write of the record (a save, the create's or the write check's)
+    // reached the file. A failed save turns it off, the next one that lands
+    // turns it on again.
+    static bool SavingWorks();
+    // The start's write check once the stored record is known: changes the
+    // stored row and puts its text back (or saves this record when no row
+    // holds one) in one committed transaction, so that a database that was opened
+    // read-only, or whose folder is read-only or full, is told at once
+    // instead of at the first lost round. 0 the write landed; -1 it did not,
+    // or saves are refused here (SavingWorks is then false; the stored row is
+    // unchanged either way).
+    int CheckRecordWritable();
     int MinChangeVersion1ToVersion2();
     int MinChangeVersion149ToVersion150();
 

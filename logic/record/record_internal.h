@@ -81,8 +81,14 @@ void ForbidSaves();
 // then the create and the load only ever raise it.
 void ResetStartState();
 void NoteStartState(int state);
-// Counts a save that answered -1 (Manage_PlayUserInfo::FailedSaveCount).
+// Counts a save that answered -1 (Manage_PlayUserInfo::FailedSaveCount); the
+// last write then did not land.
 void NoteFailedSave();
+// A write of the record reached the file (Manage_PlayUserInfo::SavingWorks).
+void NoteWriteLanded();
+// A write that did not land without being a save (the start's write check).
+void NoteWriteRefused();
+bool LastWriteLanded();
 
 // Copies every row of the user's key in table2001 into table2001_kept (made
 // when missing), value for value, with the time and the reason; the

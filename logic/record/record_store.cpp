@@ -144,6 +144,8 @@ int Manage_PlayUserInfo::MyFlushDatatoSqlite() {
     if (r != 0) {
         NoteFailedSave();
         WriteLog("record not saved (%d saves failed)", FailedSaveCount());
+    } else {
+        NoteWriteLanded();
     }
     return r;
 }
@@ -260,8 +262,48 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         return -1;
     }
     AllowSavesHere();
+    NoteWriteLanded();
     if (keptAside || unusableTable) NoteStartState(kRecordReset);
     return 1;
+}
+
+int Manage_PlayUserInfo::CheckRecordWritable() {
+    bool landed = false;
+    if (SavesAllowedHere()) {
+        const std::string key = GuidText(m_UserGUID);
+        char text[kDbValueSize];
+        ConnectionScope connection;
+        // SQLite opens a file it may not write read-only without a word.
+        if (!key.empty() && connection.ok() && sqlite3_db_readonly(g_ddzmanager_db, "main") == 0 &&
+            private_Version2_0_0_GetFlushDatatoSqlitedbSQL(text, 20004) == 0) {
+            TransactionScope transaction;
+            std::string row;
+            bool ok = transaction.ok() && RunQuery(g_ddzmanager_db, "SELECT md5 FROM table2001 WHERE guid=?",
+                                                   key.c_str(), nullptr, FirstValue, &row) == SQLITE_OK;
+            if (ok && row.empty()) {
+                // No row holds a record: nothing stored is replaced by this one.
+                ok = WriteRow(key, text);
+            } else if (ok) {
+                // SQLite leaves a page alone when a value is written over
+                // with itself, which would prove nothing: the row is changed
+                // and put back, so that the page really goes through the
+                // journal and the file.
+                const std::string marked = row + "-";
+                ok = RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=? WHERE guid=?", marked.c_str(), key.c_str(),
+                              nullptr, nullptr) == SQLITE_OK &&
+                     RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=? WHERE guid=?", row.c_str(), key.c_str(),
+                              nullptr, nullptr) == SQLITE_OK;
+            }
+            landed = ok && transaction.Commit();
+        }
+    }
+    if (landed) {
+        NoteWriteLanded();
+        return 0;
+    }
+    NoteWriteRefused();
+    WriteLog("the record cannot be written at %s", g_ddzmanager_dbflename);
+    return -1;
 }
 
 int Manage_PlayUserInfo::private_Version2_0_0_MyFlushDatatoSqlite() {

@@ -62,6 +62,46 @@ int64_t Bounded(long v) { return std::clamp<int64_t>(static_cast<int64_t>(v), -(
 
 bool IsComputerSeat(int seat) { return seat == SEAT_LEFT || seat == SEAT_RIGHT; }
 
+// While the stored record has not been read at the data folder (the store was
+// busy or unreadable at the start), the session plays on a record in memory
+// and every save is refused. A later try that gets through goes on
+// from the stored record; one that fails again leaves the record in memory as
+// it was. True when the stored record (or, when none was stored, the record
+// in memory) is now the one saved.
+bool RetryStoredRecord(SingleGame* game) {
+    unsigned char inMemory[kPlayerRecordSize];
+    std::memcpy(inMemory, game->RecordBytes(), kPlayerRecordSize);
+    bool fromStore = false;
+    // 1: there was no record table, and this session's record was saved as
+    // the new one; nothing stored was replaced.
+    const int created = game->CreateMySqliteDataBase();
+    if (created == 0) {
+        // Loaded over a new record's defaults, as a start loads it, so that a
+        // stored text shorter than one record does not mix with this
+        // session's values.
+        Manage_PlayUserInfo fresh;
+        std::memcpy(fresh.m_UserGUID, game->m_UserGUID, sizeof fresh.m_UserGUID);
+        std::memcpy(fresh.m_DeviceGUID, game->m_DeviceGUID, sizeof fresh.m_DeviceGUID);
+        std::memcpy(game->RecordBytes(), fresh.RecordBytes(), kPlayerRecordSize);
+        fromStore = game->MyFlushSqliteDataToThis() == 0;
+        // No stored record at all: this session's record replaces nothing.
+        if (!fromStore) std::memcpy(game->RecordBytes(), inMemory, kPlayerRecordSize);
+    }
+    if (!Manage_PlayUserInfo::SavesEnabled()) {
+        std::memcpy(game->RecordBytes(), inMemory, kPlayerRecordSize);
+        return false;
+    }
+    game->CheckRecordWritable();
+    // A level's entry fee was taken from the record in memory; the stored one
+    // pays it now.
+    const int mode = game->m_GamePlayMode;
+    if (fromStore && CGame::CheckisCrarck1(mode) == 0 && game->SetGamePlayMode(mode) != 0) {
+        WriteLog("the stored record may not enter level %d; it is played as selected", mode);
+    }
+    WriteLog("the stored record is read now%s", fromStore ? "" : " (none was stored)");
+    return true;
+}
+
 }  // namespace
 
 int ValidateCardType(int type) { return (type >= CT_Single && type <= CT_FourTD) ? type : CT_Invalid; }
@@ -83,11 +123,27 @@ int ddzProject::Init(const char* directory) {
     const int created = g_ddzgame->CreateMySqliteDataBase();
     if (created == 0) g_ddzgame->MyFlushSqliteDataToThis();
 
+    // A record that was read but cannot be written (a database opened
+    // read-only, a read-only or full folder) is told now, not after the
+    // first round is lost.
+    const bool readable = created != -1 && Manage_PlayUserInfo::SavesEnabled();
+    const bool writable = readable && (created == 1 || g_ddzgame->CheckRecordWritable() == 0);
+
     g_ddzgame->Init();
     RefreshHandViews();
     g_ddzinited = 1;
-    if (created == -1 || !Manage_PlayUserInfo::SavesEnabled()) return -1;
+    if (!writable) return -1;
     return Manage_PlayUserInfo::RecordStartState();
+}
+
+int ddzProject::manager_GetSaveState() {
+    if (Ready() == nullptr) return DDZ_FAIL;
+    return Manage_PlayUserInfo::SavingWorks() ? 1 : 0;
+}
+
+int ddzProject::manager_GetFailedSaveCount() {
+    if (Ready() == nullptr) return DDZ_FAIL;
+    return Manage_PlayUserInfo::FailedSaveCount();
 }
 
 int ddzProject::UnInit() {
@@ -105,6 +161,7 @@ int ddzProject::NewGame() {
     SingleGame* game = Ready();
     if (game == nullptr) return DDZ_FAIL;
     g_ddzsaveonend = 1;
+    if (!Manage_PlayUserInfo::SavesEnabled()) RetryStoredRecord(game);
     const int r = game->NewGame();
     RefreshHandViews();
     return r;
@@ -204,6 +261,11 @@ int ddzProject::DecisionCallDouble(int seat) {
 int ddzProject::GetCurrentMultiples() {
     SingleGame* game = Ready();
     return game == nullptr ? DDZ_FAIL : game->m_CurrentMultipleCount;
+}
+
+int ddzProject::GetBombMultiple() {
+    SingleGame* game = Ready();
+    return game == nullptr ? DDZ_FAIL : game->BombMultiple();
 }
 
 // ---- Plays -------------------------------------------------------------------

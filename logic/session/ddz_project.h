@@ -96,9 +96,19 @@ public:
     // the table table2001_kept; 2 nothing could be read (an empty row, a text
     // without hex, a damaged database file, which is kept beside the database
     // as "divivada.damaged-<time>"): a new record was started. Saving works
-    // after 0, 1 and 2. -1 the database could not be used now (busy, unreadable
-    // or unwritable): the game still plays, but nothing is saved.
+    // after 0, 1 and 2. -1 the database cannot be used now: busy past the
+    // wait or unreadable (the game plays on a record in memory, nothing is
+    // saved, and every NewGame tries the load again; once it gets through,
+    // the game goes on from the stored record and saving resumes), or read
+    // but not writable (opened read-only, a read-only or full folder: the
+    // stored record is loaded and every save tries again).
     static int Init(const char* directory);
+    // Whether saving works now: 1 the stored record is known and the last
+    // write of it landed; 0 it does not (not loaded yet, or the last save
+    // failed). The next save that lands turns it back to 1.
+    static int manager_GetSaveState();
+    // Saves that failed (or were refused) in this process.
+    static int manager_GetFailedSaveCount();
     // Destroys the session; every guarded operation then answers DDZ_FAIL. 0.
     static int UnInit();
     // g_deviceguid = the MD5 text of `text`. 0 done, -1 for a null text.
@@ -148,6 +158,10 @@ public:
     static int DecisionCallDouble(int seat);
     // The round's multiple so far.
     static int GetCurrentMultiples();
+    // The bomb factor the settlement uses: 2 to the power of the bombs and
+    // rockets played in the round as it counts them (the rocket, and four
+    // cards of one value: a bomb completed by wild cards does not count).
+    static int GetBombMultiple();
 
     // ---- Plays ---------------------------------------------------------------
     //

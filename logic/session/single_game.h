@@ -150,6 +150,9 @@ public:
     int InitNormalManagerData();
     // Base stake, multiple and bomb factor from the round so far. Answers 0.
     int SetAccountManagerNormalData();
+    // 2 to the power of the bombs and rockets the hands counted as played
+    // this round (at least 1, at most the largest int): the bomb factor.
+    int BombMultiple() const;
     // Once per round, when a hand empties: the counters, then the mode's
     // settlement. Answers 0.
     int AccountManagerData();

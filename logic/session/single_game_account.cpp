@@ -53,12 +53,16 @@ int SingleGame::InitNormalManagerData() {
     return 0;
 }
 
-int SingleGame::SetAccountManagerNormalData() {
-    m_MultipleCount = m_CurrentMultipleCount;
+int SingleGame::BombMultiple() const {
     const int bombs = pLeftCards->m_BombPlayed + pCenterCards->m_BombPlayed + pRightCards->m_BombPlayed;
     int64_t factor = 1;
     for (int i = 0; i < bombs && factor < (int64_t{1} << 31); ++i) factor *= 2;
-    m_BombMultiCount = factor > 0 ? Saturate32(factor) : 1;
+    return factor > 0 ? Saturate32(factor) : 1;
+}
+
+int SingleGame::SetAccountManagerNormalData() {
+    m_MultipleCount = m_CurrentMultipleCount;
+    m_BombMultiCount = BombMultiple();
     ddzModeToDoCheckInfo info;
     ddzModeGetCheckInfo(m_GamePlayMode, &info);
     m_BottomBaseScore = info.m_BaseScore;

@@ -9,6 +9,7 @@
 #include "screens/lobby/main_scene.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
+#include "screens/services/save_notice.h"
 #include "screens/services/words.h"
 #include "services/log.h"
 #include "session/ddz_project.h"
@@ -34,8 +35,10 @@ bool GameApp::launch() {
     auto path = std::make_unique<char[]>(dir.size() + 1);
     std::memcpy(path.get(), dir.c_str(), dir.size() + 1);
     if (ddzProject::Init(path.get()) == DDZ_FAIL)
-        eng::logf(eng::LogPriority::Warn, kTag, "the player record could not be opened in %s; nothing will be saved", path.get());
+        eng::logf(eng::LogPriority::Warn, kTag, "the player record cannot be saved in %s now", path.get());
     path.reset();
+    save_notice::Reset();
+    save_notice::Tell();
 
     UseName::InitPlayerName();
     PersonData::getInstance()->init();

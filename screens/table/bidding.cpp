@@ -9,6 +9,7 @@
 #include "screens/services/audio_manager.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
+#include "screens/services/save_notice.h"
 #include "screens/services/words.h"
 #include "screens/table/game_scene.h"
 #include "services/log.h"
@@ -116,6 +117,9 @@ void GameScene::NewGameStart2() {
         return;
     }
     ddzProject::NewGame();
+    // The round start may have brought in the stored record (or found it
+    // still out of reach): its coins on the plate, and a toast on a change.
+    save_notice::Tell();
     showEvScore();
     g_tableWildValue = 0;
     PrintNowCards(0);

@@ -7,6 +7,7 @@
 
 #include "screens/dialogs/settlement_dialog.h"
 #include "screens/services/char_map_text.h"
+#include "screens/services/save_notice.h"
 #include "screens/table/game_scene.h"
 #include "services/log.h"
 
@@ -22,6 +23,7 @@ int GameScene::gamgeEnd() {
     const int winner = ddzProject::CheckCurrentPlayEnd();
     const int lord = ddzProject::CheckisDecideLord();
     if (winner == -1) return -1;
+    save_notice::Tell();  // the end poll saved the round
     for (auto* list : {&m_rightFaceUp, &m_leftFaceUp}) {
         for (CardSprite* c : *list) m_faceUpNode->removeChild(c);
         list->clear();

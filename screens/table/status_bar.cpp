@@ -224,7 +224,13 @@ void GameScene::showEvScore() {
     eng::Node* right = childByName("rmshake");
     eng::Node* user = childByName("cmshake");
     if (!left || !right || !user) return;
-    if (left->childByName("lscore") || right->childByName("rscore") || user->childByName("cscore")) return;
+    if (left->childByName("lscore") || right->childByName("rscore") || user->childByName("cscore")) {
+        // The user's coins at the deal: the same as the last settlement's,
+        // unless the round start brought in the stored record.
+        if (auto* label = dynamic_cast<eng::Label*>(user->childByName("cscore")))
+            label->setText(screens::CharMapNumber(PersonData::getInstance()->getGoldCount(), '0'));
+        return;
+    }
     auto caption = [](eng::Node* plate, const char* name, int coins, float x) {
         eng::Label* label =
             eng::Label::createWithCharMap(screens::CharMapNumber(coins, '0'), "img_sc_zi_nub.png", 21, 29, '0');

@@ -179,7 +179,9 @@ void GameScene::playCardSound(int type, const CCard* cards, int sex) {
     }
     audio->playCardEffect(sex, cards[0].value, static_cast<CardsType>(type));
     if (type == CT_Bomb || type == CT_KingBomb) {
-        if (!isEndgame()) showDialogMul(1, 3);
+        // Doubled as the settlement counts bombs: a bomb completed by wild
+        // cards does not double the stake, so it does not double what is shown.
+        if (!isEndgame() && m_bombMul < ddzProject::GetBombMultiple()) showDialogMul(1, 3);
         audio->cardSound(2);
         audio->playBgSound(2);
     } else if (type == CT_ThreeD || type == CT_ThreeTD) {

@@ -3,9 +3,11 @@
 // broken; and the same seed gives the same run.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -90,6 +92,42 @@ TEST_F(ChaosTest, SelfPlayCheckerAcceptsComputerCoinsStoppingAtTheTopOfTheirRang
     UnpinClock();
     EXPECT_EQ(totals.rounds, 30);
     EXPECT_EQ(totals.violations, 0) << SelfPlaySummary(totals);
+}
+
+// After a recovered row the driver runs its calls, as the game plays on, and
+// says in its last line what became of the record.
+TEST_F(ChaosTest, ARecoveredRowIsPlayedOnAndTold) {
+    ChaosOptions options;
+    options.dir = FreshDir();
+    options.seed = 11;
+    options.calls = 2000;
+    {
+        SelfPlayOptions first;
+        first.dir = options.dir;
+        first.rounds = 1;
+        first.quiet = true;
+        first.err = nullptr;
+        SelfPlayTotals played;
+        ASSERT_EQ(RunSelfPlay(first, &played), 0);
+        ddzProject::UnInit();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((options.dir + "/divivada").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE table2001 SET md5=substr(md5,1,600)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    std::FILE* err = std::tmpfile();
+    options.err = err;
+    ChaosTotals totals;
+    EXPECT_EQ(RunChaos(options, &totals), 0);
+    std::rewind(err);
+    char line[512] = {};
+    std::string last;
+    while (std::fgets(line, sizeof line, err) != nullptr) last = line;
+    std::fclose(err);
+    EXPECT_EQ(totals.calls, 2000);
+    EXPECT_EQ(totals.violations, 0) << ChaosSummary(totals);
+    EXPECT_EQ(last, "record: recovered (the row as stored kept in table2001_kept); saving on\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // through the facade, every invariant checked after every move, no computer
 // move refused, and the replay promise of a pinned clock.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "logic.h"
 #include "selfplay.h"
+#include "../logic/record/lock_holder.h"
 
 namespace {
 
@@ -330,3 +332,89 @@ TEST_F(SelfPlayTest, DormantModesNeedTheDriversOptionAndClosedContestsStayClosed
 }
 
 }  // namespace
+
+// ---- What became of the record ------------------------------------------------
+
+class SelfPlayRecord : public SelfPlayTest {
+protected:
+    void TearDown() override {
+        SetDbBusyTimeout(3000);
+        SelfPlayTest::TearDown();
+    }
+    // Plays `rounds` rounds of room one in `dir`; answers the record line.
+    std::string PlayIn(const std::string& dir, int rounds, SelfPlayTotals* totals) {
+        SelfPlayOptions options;
+        options.dir = dir;
+        options.rounds = rounds;
+        options.mode = 1010;
+        options.pinClock = true;
+        options.clock = kT0;
+        options.quiet = true;
+        std::FILE* err = std::tmpfile();
+        options.err = err;
+        EXPECT_EQ(RunSelfPlay(options, totals), 0);
+        std::rewind(err);
+        std::string text;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, err) != nullptr) text += buffer;
+        std::fclose(err);
+        ddzProject::UnInit();
+        return text;
+    }
+    // The games total of the stored record, as the next start reads it.
+    int StoredGames(const std::string& dir) {
+        EXPECT_EQ(ddzProject::Init(dir.c_str()), 0);
+        const int games = ddzProject::getPlayGameCount(0);
+        ddzProject::UnInit();
+        return games;
+    }
+};
+
+TEST_F(SelfPlayRecord, ADamagedRowIsRecoveredAndTheAskedRoundsArePlayed) {
+    const std::string dir = FreshDir();
+    SelfPlayTotals first;
+    EXPECT_EQ(PlayIn(dir, 3, &first), "record: loaded whole (or none stored: a new one made); saving on\n");
+    // The stored text gets two characters more than one record: not whole.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/divivada").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE table2001 SET md5=md5||'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    SelfPlayTotals totals;
+    const std::string line = PlayIn(dir, 5, &totals);
+    EXPECT_EQ(line, "record: recovered (the row as stored kept in table2001_kept); saving on\n");
+    EXPECT_EQ(totals.rounds, 5) << "the first run after the recovery plays";
+    EXPECT_EQ(totals.violations, 0) << SelfPlaySummary(totals);
+    EXPECT_EQ(StoredGames(dir), 8);
+}
+
+TEST_F(SelfPlayRecord, AFolderLockedForTheFirstMomentsIsPlayedOnAndItsRoundsAddedOnceFree) {
+    const std::string dir = FreshDir();
+    SelfPlayTotals first;
+    PlayIn(dir, 4, &first);
+    ASSERT_EQ(StoredGames(dir), 4);
+
+    constexpr int kRounds = 40;
+    SetDbBusyTimeout(50);
+    SelfPlayTotals totals;
+    std::string line;
+    {
+        rt::LockHolder lock(dir + "/divivada", 0.6);
+        ASSERT_TRUE(lock.held());
+        line = PlayIn(dir, kRounds, &totals);
+    }
+    EXPECT_EQ(totals.rounds, kRounds);
+    EXPECT_EQ(totals.violations, 0) << SelfPlaySummary(totals);
+    int loadedAt = 0, failed = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(),
+                          "record: could not be used at the start (busy, unreadable or unwritable); loaded at the "
+                          "start of round %d; saving on; %d saves failed",
+                          &loadedAt, &failed),
+              2)
+        << line;
+    EXPECT_GT(loadedAt, 1) << line;
+    EXPECT_EQ(failed, loadedAt - 1) << "the end of every round played in memory";
+    // The rounds from the load on are added to the stored total, never to a
+    // default record's.
+    EXPECT_EQ(StoredGames(dir), 4 + kRounds - loadedAt + 1) << line;
+}
