@@ -243,9 +243,9 @@ private:
     void StoreCards(int n, const CCard* cards);
     void ClearTables();
     // The rebuild's memo (see FlushCardsTable): the tables of a hand rebuilt
-    // lately with these very cards in this order, or false.
-    bool RecallTables(const CCard* given, int n, int w);
-    void RememberTables(const CCard* given, int n, int w) const;
+    // lately with these value counts and wild value, or false.
+    bool RecallTables(uint64_t key);
+    void RememberTables(uint64_t key) const;
     // Triples, pairs and singles from what the decomposition left, then the
     // free wild cards.
     void ShareLeftovers(const CCard* rest, int n);
