@@ -16,15 +16,26 @@ int PlayingCards::Wild() const {
     return EffectiveWild(m_laiziValue);
 }
 
+// The hand's cards as bytes: in the packed layout they follow the count
+// directly (a copy by bytes never forms a misaligned card pointer).
+namespace {
+static_assert(sizeof(CCard) * MAX_PLAY_CARDS == 160, "the hand is 20 cards of 8 bytes");
+}  // namespace
+
+const unsigned char* PlayingCards::HandBytes() const {
+    return reinterpret_cast<const unsigned char*>(&m_nCardsCount) + sizeof(m_nCardsCount);
+}
+
+unsigned char* PlayingCards::HandBytes() {
+    return reinterpret_cast<unsigned char*>(&m_nCardsCount) + sizeof(m_nCardsCount);
+}
+
 int PlayingCards::CopyCards(CCard* out) const {
     if (out == nullptr) return 0;
     int n = m_nCardsCount;
     if (n < 0) n = 0;
     if (n > MAX_PLAY_CARDS) n = MAX_PLAY_CARDS;
-    for (int i = 0; i < n; ++i) {
-        out[i].color = m_Cards[i].color;
-        out[i].value = m_Cards[i].value;
-    }
+    std::memcpy(out, HandBytes(), sizeof(CCard) * static_cast<size_t>(n));
     return n;
 }
 
@@ -52,7 +63,7 @@ void PlayingCards::SetCardAt(int i, CCard c) {
 }
 
 void PlayingCards::StoreCards(int n, const CCard* cards) {
-    for (int i = 0; i < n; ++i) SetCardAt(i, cards[i]);
+    if (n > 0) std::memcpy(HandBytes(), cards, sizeof(CCard) * static_cast<size_t>(n));
     m_nCardsCount = static_cast<signed char>(n);
 }
 
@@ -181,7 +192,7 @@ namespace {
 // cards out and puts them back, the next seat's rules look at the same hands),
 // so the tables of recent rebuilds are kept per thread, keyed by the value
 // counts and the wild value, and a rebuild of a known hand copies them.
-constexpr int kFlushMemoSlots = 512;  // a power of two
+constexpr int kFlushMemoSlots = 1024;  // a power of two
 constexpr int kMaxTableBytes = 200;
 
 struct FlushMemo {
@@ -249,8 +260,8 @@ int PlayingCards::FlushCardsTable() {
     bool ordered = true;
     bool wildSeen = false;
     int last = 0;
+    if (usable && n > 0) std::memcpy(given, HandBytes(), sizeof(CCard) * static_cast<size_t>(n));
     for (int i = 0; usable && i < n; ++i) {
-        given[i] = CCard{m_Cards[i].color, m_Cards[i].value};
         const int v = given[i].value;
         if (!IsCardValue(v)) {
             usable = false;

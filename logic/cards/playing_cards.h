@@ -241,6 +241,9 @@ private:
     // The wild value as the rules read it: m_laiziValue when it is 3..14, else 0.
     int Wild() const;
     void StoreCards(int n, const CCard* cards);
+    // The bytes of m_Cards (see the layout note above).
+    const unsigned char* HandBytes() const;
+    unsigned char* HandBytes();
     void ClearTables();
     // The rebuild's memo (see FlushCardsTable): the tables of a hand rebuilt
     // lately with these value counts and wild value, or false.
