@@ -204,6 +204,7 @@ struct FlushMemo {
 };
 
 thread_local FlushMemo g_flushMemo[kFlushMemoSlots];
+thread_local bool g_flushMemoOn = true;
 
 // Three bits per value 3..17 (a count is 0..4), four for the wild value, and
 // a top bit so that no key is 0.
@@ -226,7 +227,12 @@ FlushMemo& MemoSlot(uint64_t key) {
     static_cast<size_t>(reinterpret_cast<const unsigned char*>(&tts_Exchange_num) - \
                         reinterpret_cast<const unsigned char*>(tts_Value_num))
 
+void PlayingCards::UseRebuildMemo(bool on) {
+    g_flushMemoOn = on;
+}
+
 bool PlayingCards::RecallTables(uint64_t key) {
+    if (!g_flushMemoOn) return false;
     const FlushMemo& m = MemoSlot(key);
     if (m.key != key) return false;
     std::memcpy(tts_Value_num, m.tables, DDZ_TABLE_BYTES);
@@ -238,7 +244,7 @@ bool PlayingCards::RecallTables(uint64_t key) {
 
 void PlayingCards::RememberTables(uint64_t key) const {
     static_assert(sizeof(PlayingCards::tts_Value_num) == 18, "the tables start with the counts per value");
-    if (DDZ_TABLE_BYTES > static_cast<size_t>(kMaxTableBytes)) return;
+    if (!g_flushMemoOn || DDZ_TABLE_BYTES > static_cast<size_t>(kMaxTableBytes)) return;
     FlushMemo& m = MemoSlot(key);
     m.key = key;
     std::memcpy(m.tables, tts_Value_num, DDZ_TABLE_BYTES);

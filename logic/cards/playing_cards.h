@@ -118,6 +118,10 @@ public:
     // value outside 3..17, more cards of a value than one deck holds): the
     // cards are left alone and every table is emptied.
     int FlushCardsTable();
+    // Test seam: with the memo off (for the calling thread), every rebuild
+    // works the hand out afresh and remembers nothing; on again, it answers
+    // from what it remembered before. On by default.
+    static void UseRebuildMemo(bool on);
     // Puts the hand in the card order with m_laiziValue.
     void SortCards2();
     // Bomb table ascending by strength when wild cards are involved; -1 when

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "cards/playing_cards.h"
 #include "logic.h"
 #include "selfplay.h"
 
@@ -392,3 +393,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GoldenRun>& info) {
         return std::to_string(info.param.mode) + "_" + std::to_string(info.param.clock);
     });
+
+// Whole self-play runs with the rebuild's memo on and off (every hand of every
+// move then worked out afresh): the same rounds, byte for byte.
+TEST_F(SelfPlayTest, WholeRunsAreTheSameWithAndWithoutTheRebuildMemo) {
+    for (const int mode : {1010, 8001}) {
+        std::string with, without;
+        const SelfPlayTotals a = Run(mode, 80, 1767225600, &with, false, 0, false);
+        PlayingCards::UseRebuildMemo(false);
+        const SelfPlayTotals b = Run(mode, 80, 1767225600, &without, false, 0, false);
+        PlayingCards::UseRebuildMemo(true);
+        EXPECT_EQ(a.violations, 0);
+        EXPECT_EQ(SelfPlaySummary(a), SelfPlaySummary(b)) << mode;
+        EXPECT_EQ(with, without) << mode;
+    }
+}
