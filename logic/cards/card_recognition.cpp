@@ -406,10 +406,39 @@ int CGame_Base::GetThreeCardsValue(int n, const CCard* cards) {
 int CGame_Base::CheckCardsType(int n, CCard* cards, signed char wild, signed char forced) {
     if (n < 1 || n > MAX_PLAY_CARDS || cards == nullptr) return CT_Invalid;
     const int w = EffectiveWild(wild);
-    SortCards(n, cards, w);
 
+    // One pass tallies the set and sees whether it already stands in the
+    // card order. Only a set out of that order, or one with two or more wild
+    // cards at its end (the card order's exchanges turn that block round),
+    // is changed by sorting.
     Tally t;
-    if (!TallyOf(n, cards, w, &t)) return CT_Invalid;
+    t.n = n;
+    t.w = w;
+    for (int v = 0; v < kValues; ++v) t.cnt[v] = 0;
+    t.W = 0;
+    bool ordered = true;
+    bool valid = true;
+    int last = 0;
+    for (int i = 0; i < n; ++i) {
+        const int v = cards[i].value;
+        if (!IsCardValue(v)) {
+            valid = false;
+            break;
+        }
+        if (v == w) {
+            ++t.W;
+        } else {
+            if (t.W > 0 || v < last) ordered = false;
+            last = v;
+            ++t.cnt[v];
+        }
+    }
+    if (!valid || !ordered || t.W >= 2) SortCards(n, cards, w);
+    if (!valid || t.W > 4) return CT_Invalid;
+    // No deck holds five cards of one value.
+    for (int v = CV_Min; v <= CV_BigJoker; ++v) {
+        if (t.cnt[v] > 4) return CT_Invalid;
+    }
 
     if (n == 1) return CT_Single;
     if (IsRocket(t)) return CT_KingBomb;

@@ -16,15 +16,26 @@ int PlayingCards::Wild() const {
     return EffectiveWild(m_laiziValue);
 }
 
+// The hand's cards as bytes: in the packed layout they follow the count
+// directly (a copy by bytes never forms a misaligned card pointer).
+namespace {
+static_assert(sizeof(CCard) * MAX_PLAY_CARDS == 160, "the hand is 20 cards of 8 bytes");
+}  // namespace
+
+const unsigned char* PlayingCards::HandBytes() const {
+    return reinterpret_cast<const unsigned char*>(&m_nCardsCount) + sizeof(m_nCardsCount);
+}
+
+unsigned char* PlayingCards::HandBytes() {
+    return reinterpret_cast<unsigned char*>(&m_nCardsCount) + sizeof(m_nCardsCount);
+}
+
 int PlayingCards::CopyCards(CCard* out) const {
     if (out == nullptr) return 0;
     int n = m_nCardsCount;
     if (n < 0) n = 0;
     if (n > MAX_PLAY_CARDS) n = MAX_PLAY_CARDS;
-    for (int i = 0; i < n; ++i) {
-        out[i].color = m_Cards[i].color;
-        out[i].value = m_Cards[i].value;
-    }
+    std::memcpy(out, HandBytes(), sizeof(CCard) * static_cast<size_t>(n));
     return n;
 }
 
@@ -52,7 +63,7 @@ void PlayingCards::SetCardAt(int i, CCard c) {
 }
 
 void PlayingCards::StoreCards(int n, const CCard* cards) {
-    for (int i = 0; i < n; ++i) SetCardAt(i, cards[i]);
+    if (n > 0) std::memcpy(HandBytes(), cards, sizeof(CCard) * static_cast<size_t>(n));
     m_nCardsCount = static_cast<signed char>(n);
 }
 
@@ -170,22 +181,22 @@ void PlayingCards::SortCards2() {
 
 namespace {
 
-// What FlushCardsTable builds (the hand in the card order, its counts and
-// tables, the plays and the strength) is a function of the hand's cards in the
-// order given and the wild value alone. A computer's move rebuilds the same
-// few hands again and again: a trial takes cards out and puts them back, the
-// next seat's rules look at the same hands. So the last rebuilds are kept by
-// content, a few slots per thread, and a rebuild of a hand found there copies
-// its result instead of working it out again.
-constexpr int kFlushMemoSlots = 16;
-constexpr int kMaxTableBytes = 256;
+// What FlushCardsTable builds (its counts and tables, the plays and the
+// strength) is a function of how many cards of each value the hand holds and
+// of the wild value alone: the decomposition and the whole-hand recognition
+// never look at colours or at the order of equal cards. Only the hand's own
+// order (the colours of equal cards) depends on the cards as given, and the
+// card order's exchanges settle that before the tables are looked at.
+//
+// A computer's move rebuilds the same few hands again and again (a trial takes
+// cards out and puts them back, the next seat's rules look at the same hands),
+// so the tables of recent rebuilds are kept per thread, keyed by the value
+// counts and the wild value, and a rebuild of a known hand copies them.
+constexpr int kFlushMemoSlots = 1024;  // a power of two
+constexpr int kMaxTableBytes = 200;
 
 struct FlushMemo {
-    bool used;
-    signed char n;
-    int w;
-    CCard given[MAX_PLAY_CARDS];  // the cards as the rebuild found them
-    CCard held[MAX_PLAY_CARDS];   // the cards as it left them
+    uint64_t key;  // 0: empty slot
     unsigned char tables[kMaxTableBytes];
     signed char wildCount;
     int plays;
@@ -193,19 +204,19 @@ struct FlushMemo {
 };
 
 thread_local FlushMemo g_flushMemo[kFlushMemoSlots];
+thread_local bool g_flushMemoOn = true;
 
-FlushMemo& MemoSlot(const CCard* given, int n, int w) {
-    uint32_t h = static_cast<uint32_t>(n) * 131u + static_cast<uint32_t>(w);
-    for (int i = 0; i < n; ++i) h = h * 31u + static_cast<uint32_t>(given[i].value * 5 + given[i].color);
-    h ^= h >> 7;
-    return g_flushMemo[h % kFlushMemoSlots];
+// Three bits per value 3..17 (a count is 0..4), four for the wild value, and
+// a top bit so that no key is 0.
+uint64_t CountsKey(const int* held, int w) {
+    uint64_t key = static_cast<uint64_t>(w);
+    for (int v = CV_Min; v <= CV_BigJoker; ++v) key = (key << 3) | static_cast<uint64_t>(held[v]);
+    return key | (uint64_t{1} << 63);
 }
 
-bool SameCards(const CCard* a, const CCard* b, int n) {
-    for (int i = 0; i < n; ++i) {
-        if (a[i].value != b[i].value || a[i].color != b[i].color) return false;
-    }
-    return true;
+FlushMemo& MemoSlot(uint64_t key) {
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    return g_flushMemo[(h >> 40) & (kFlushMemoSlots - 1)];
 }
 
 }  // namespace
@@ -216,10 +227,14 @@ bool SameCards(const CCard* a, const CCard* b, int n) {
     static_cast<size_t>(reinterpret_cast<const unsigned char*>(&tts_Exchange_num) - \
                         reinterpret_cast<const unsigned char*>(tts_Value_num))
 
-bool PlayingCards::RecallTables(const CCard* given, int n, int w) {
-    const FlushMemo& m = MemoSlot(given, n, w);
-    if (!m.used || m.n != n || m.w != w || !SameCards(m.given, given, n)) return false;
-    StoreCards(n, m.held);
+void PlayingCards::UseRebuildMemo(bool on) {
+    g_flushMemoOn = on;
+}
+
+bool PlayingCards::RecallTables(uint64_t key) {
+    if (!g_flushMemoOn) return false;
+    const FlushMemo& m = MemoSlot(key);
+    if (m.key != key) return false;
     std::memcpy(tts_Value_num, m.tables, DDZ_TABLE_BYTES);
     tts_Laizi_num = m.wildCount;
     m_PlayNum = m.plays;
@@ -227,17 +242,11 @@ bool PlayingCards::RecallTables(const CCard* given, int n, int w) {
     return true;
 }
 
-void PlayingCards::RememberTables(const CCard* given, int n, int w) const {
+void PlayingCards::RememberTables(uint64_t key) const {
     static_assert(sizeof(PlayingCards::tts_Value_num) == 18, "the tables start with the counts per value");
-    if (DDZ_TABLE_BYTES > static_cast<size_t>(kMaxTableBytes)) return;
-    FlushMemo& m = MemoSlot(given, n, w);
-    m.used = true;
-    m.n = static_cast<signed char>(n);
-    m.w = w;
-    for (int i = 0; i < n; ++i) {
-        m.given[i] = given[i];
-        m.held[i] = CCard{m_Cards[i].color, m_Cards[i].value};  // the packed hand, field by field
-    }
+    if (!g_flushMemoOn || DDZ_TABLE_BYTES > static_cast<size_t>(kMaxTableBytes)) return;
+    FlushMemo& m = MemoSlot(key);
+    m.key = key;
     std::memcpy(m.tables, tts_Value_num, DDZ_TABLE_BYTES);
     m.wildCount = tts_Laizi_num;
     m.plays = m_PlayNum;
@@ -248,42 +257,56 @@ void PlayingCards::RememberTables(const CCard* given, int n, int w) const {
 
 int PlayingCards::FlushCardsTable() {
     const int n = m_nCardsCount;
+    const int w = Wild();
     bool usable = n >= 0 && n <= MAX_PLAY_CARDS;
     int held[18] = {0};
     CCard given[MAX_PLAY_CARDS];
+    // One pass: the cards, their counts, and whether they already stand in
+    // the card order (natural cards ascending, then the wild cards).
+    bool ordered = true;
+    bool wildSeen = false;
+    int last = 0;
+    if (usable && n > 0) std::memcpy(given, HandBytes(), sizeof(CCard) * static_cast<size_t>(n));
     for (int i = 0; usable && i < n; ++i) {
-        given[i] = CCard{m_Cards[i].color, m_Cards[i].value};
-        const int v = m_Cards[i].value;
+        const int v = given[i].value;
         if (!IsCardValue(v)) {
             usable = false;
         } else if (++held[v] > (v >= CV_SmallJoker ? 1 : 4)) {
             usable = false;  // more of a value than one deck holds
+        } else if (w > 0 && v == w) {
+            wildSeen = true;
+        } else {
+            if (wildSeen || v < last) ordered = false;
+            last = v;
         }
     }
-    if (usable && RecallTables(given, n, Wild())) return 0;
-    ClearTables();
     if (!usable) {
+        ClearTables();
         WriteLog("FlushCardsTable: unusable hand, count %d", n);
         return -1;
     }
-
-    SortCards2();
-    const int w = Wild();
-    for (int i = 0; i < n; ++i) {
-        const int v = m_Cards[i].value;
-        ++tts_Value_num[v];
-        if (v == CV_Two) ++tts_Card2_num;
-        if (w > 0 && v == w) ++tts_Laizi_num;
+    // The hand's order must not change just because its tables were rebuilt.
+    if (!ordered && n > 0) {
+        SortCards(n, given, w);
+        StoreCards(n, given);
     }
+
+    const uint64_t key = CountsKey(held, w);
+    if (RecallTables(key)) return 0;
+
+    ClearTables();
     for (int v = CV_Min; v <= CV_BigJoker; ++v) {
-        const int c = tts_Value_num[v];
+        const int c = held[v];
+        tts_Value_num[v] = static_cast<signed char>(c);
         if (c >= 1 && c <= 4) ++tts_Same_num[c];
     }
-    tts_KingBomb = (tts_Value_num[CV_SmallJoker] == 1 && tts_Value_num[CV_BigJoker] == 1) ? 1 : 0;
+    tts_Card2_num = static_cast<signed char>(held[CV_Two]);
+    if (w > 0) tts_Laizi_num = static_cast<signed char>(held[w]);
+    tts_KingBomb = (held[CV_SmallJoker] == 1 && held[CV_BigJoker] == 1) ? 1 : 0;
 
     CarculatemyCards();
     CarculateCardNum();
-    RememberTables(given, n, w);
+    RememberTables(key);
     return 0;
 }
 

@@ -118,6 +118,10 @@ public:
     // value outside 3..17, more cards of a value than one deck holds): the
     // cards are left alone and every table is emptied.
     int FlushCardsTable();
+    // Test seam: with the memo off (for the calling thread), every rebuild
+    // works the hand out afresh and remembers nothing; on again, it answers
+    // from what it remembered before. On by default.
+    static void UseRebuildMemo(bool on);
     // Puts the hand in the card order with m_laiziValue.
     void SortCards2();
     // Bomb table ascending by strength when wild cards are involved; -1 when
@@ -241,11 +245,14 @@ private:
     // The wild value as the rules read it: m_laiziValue when it is 3..14, else 0.
     int Wild() const;
     void StoreCards(int n, const CCard* cards);
+    // The bytes of m_Cards (see the layout note above).
+    const unsigned char* HandBytes() const;
+    unsigned char* HandBytes();
     void ClearTables();
     // The rebuild's memo (see FlushCardsTable): the tables of a hand rebuilt
-    // lately with these very cards in this order, or false.
-    bool RecallTables(const CCard* given, int n, int w);
-    void RememberTables(const CCard* given, int n, int w) const;
+    // lately with these value counts and wild value, or false.
+    bool RecallTables(uint64_t key);
+    void RememberTables(uint64_t key) const;
     // Triples, pairs and singles from what the decomposition left, then the
     // free wild cards.
     void ShareLeftovers(const CCard* rest, int n);

@@ -353,7 +353,7 @@ bool PlayingCards::RemoveFromHand(CCard* hand, int* n, int count, const CCard* c
     for (int c = 0; c < count; ++c) {
         int at = -1;
         for (int i = 0; i < wn; ++i) {
-            if (QUICK_CMPDATA(work[i], cards[c]) == 0) {
+            if (work[i].value == cards[c].value && work[i].color == cards[c].color) {
                 at = i;
                 break;
             }

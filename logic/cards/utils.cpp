@@ -56,8 +56,9 @@ namespace {
 // first 310 draws and a draw is the word written, shifted right by one. Every
 // step is linear mod 2^32, so the word of the first draw after a reseed is a
 // fixed combination of the 31 seed words. Its weights are worked out once at
-// compile time; a reseed and its first draw then cost the 30 seed steps and 31
-// products instead of 340 steps under the library's lock.
+// compile time; a reseed and its first draw then cost the 30 seed steps (or,
+// for the seed after the last one, 31 additions) and 31 products instead of
+// 340 steps under the library's lock.
 constexpr int kRandWords = 31;
 constexpr int kRandSeparation = 3;
 constexpr int kRandDiscarded = 10 * kRandWords;
@@ -85,19 +86,76 @@ constexpr RandWeights FirstDrawWeights() {
 
 constexpr RandWeights kFirstDraw = FirstDrawWeights();
 
-// The value rand() answers right after srand(seed).
-int FirstRandAfterSeed(uint32_t seed) {
-    if (seed == 0) seed = 1;
-    int32_t word = static_cast<int32_t>(seed);
-    uint32_t sum = kFirstDraw.w[0] * static_cast<uint32_t>(word);
+constexpr int64_t kRandModulus = 2147483647;  // 2^31 - 1
+constexpr int64_t kRandMultiplier = 16807;
+
+// 16807^i mod (2^31 - 1) for the seed words 0..30.
+struct RandPowers {
+    int64_t p[kRandWords];
+};
+
+constexpr RandPowers SeedWordSteps() {
+    RandPowers out = {};
+    int64_t x = 1;
+    for (int i = 0; i < kRandWords; ++i) {
+        out.p[i] = x;
+        x = x * kRandMultiplier % kRandModulus;
+    }
+    return out;
+}
+
+constexpr RandPowers kSeedWordSteps = SeedWordSteps();
+
+// The seed words of the last reseed. The clock is read anew on every call,
+// but while it stands still the seeds follow one another (seconds + counter),
+// and for a seed s in 1 .. 2^31 - 2 the words are 16807^i s mod (2^31 - 1):
+// those of s + 1 are then those of s plus 16807^i, taken mod 2^31 - 1.
+struct SeedWords {
+    bool valid = false;
+    uint32_t seed = 0;
+    int32_t word[kRandWords] = {};
+};
+
+SeedWords g_seedWords;
+
+// The library's seeding: word 0 is the seed (0 read as 1), each next word is
+// 16807 times the one before mod 2^31 - 1, in its own 32-bit steps (a seed
+// that is negative as a signed word steps through negative values).
+void SeedFromScratch(uint32_t seed, SeedWords* s) {
+    int32_t word = static_cast<int32_t>(seed == 0 ? 1 : seed);
+    s->word[0] = word;
     for (int i = 1; i < kRandWords; ++i) {
         const int64_t hi = word / 127773;
         const int64_t lo = word % 127773;
         int64_t next = 16807 * lo - 2836 * hi;
         if (next < 0) next += 2147483647;
         word = static_cast<int32_t>(next);
-        sum += kFirstDraw.w[i] * static_cast<uint32_t>(word);
+        s->word[i] = word;
     }
+    s->seed = seed;
+    s->valid = true;
+}
+
+// Whether the words of `seed` are the plain multiples 16807^i seed mod 2^31 - 1.
+bool PlainSeed(uint32_t seed) {
+    return seed >= 1 && seed <= static_cast<uint32_t>(kRandModulus - 1);
+}
+
+// The value rand() answers right after srand(seed).
+int FirstRandAfterSeed(uint32_t seed) {
+    SeedWords& s = g_seedWords;
+    if (s.valid && s.seed + 1 == seed && PlainSeed(s.seed) && PlainSeed(seed)) {
+        for (int i = 0; i < kRandWords; ++i) {
+            int64_t next = static_cast<int64_t>(s.word[i]) + kSeedWordSteps.p[i];
+            if (next >= kRandModulus) next -= kRandModulus;
+            s.word[i] = static_cast<int32_t>(next);
+        }
+        s.seed = seed;
+    } else if (!s.valid || s.seed != seed) {
+        SeedFromScratch(seed, &s);
+    }
+    uint32_t sum = 0;
+    for (int i = 0; i < kRandWords; ++i) sum += kFirstDraw.w[i] * static_cast<uint32_t>(s.word[i]);
     return static_cast<int>(sum >> 1);
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "cards/playing_cards.h"
 #include "logic.h"
 #include "selfplay.h"
 #include "../logic/record/lock_holder.h"
@@ -417,4 +418,81 @@ TEST_F(SelfPlayRecord, AFolderLockedForTheFirstMomentsIsPlayedOnAndItsRoundsAdde
     // The rounds from the load on are added to the stored total, never to a
     // default record's.
     EXPECT_EQ(StoredGames(dir), 4 + kRounds - loadedAt + 1) << line;
+}
+
+// ---- Byte for byte ----------------------------------------------------------
+//
+// The self-play output of a pinned clock, round lines and summary, exactly as
+// the rules gave it when the files under golden/ were written. Every speed-up
+// of the rules must leave it unchanged: a file differs only when the game
+// itself was meant to change (then the file is written anew, on purpose).
+
+namespace {
+
+std::string GoldenText(const std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return "(missing " + path.string() + ")";
+    std::string text;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+struct GoldenRun {
+    int mode;
+    int rounds;
+    int64_t clock;
+};
+
+class SelfPlayGolden : public SelfPlayTest, public ::testing::WithParamInterface<GoldenRun> {};
+
+}  // namespace
+
+TEST_P(SelfPlayGolden, ThePinnedClockOutputIsByteForByteTheRecordedOne) {
+    const GoldenRun run = GetParam();
+    std::string lines;
+    const SelfPlayTotals totals = Run(run.mode, run.rounds, run.clock, &lines, false, 0, false);
+    lines += SelfPlaySummary(totals) + "\n";
+    const std::string name = "selfplay-" + std::to_string(run.mode) + "-" + std::to_string(run.clock) + ".txt";
+    const std::string golden = GoldenText(name);
+    ASSERT_EQ(lines.size(), golden.size()) << name;
+    // The first differing line tells more than two whole outputs.
+    size_t at = 0;
+    while (at < lines.size() && lines[at] == golden[at]) ++at;
+    if (at < lines.size()) {
+        const size_t from = golden.rfind('\n', at) == std::string::npos ? 0 : golden.rfind('\n', at) + 1;
+        FAIL() << name << " differs at byte " << at << ":\n  got      " << lines.substr(from, lines.find('\n', at) - from)
+               << "\n  recorded " << golden.substr(from, golden.find('\n', at) - from);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RoomsAndLevels, SelfPlayGolden,
+    ::testing::Values(GoldenRun{1010, 300, 1710072000}, GoldenRun{8001, 300, 1767225600},
+                      GoldenRun{4010, 4, 1710072000}, GoldenRun{4020, 4, 1710072000},
+                      GoldenRun{4030, 4, 1710072000}, GoldenRun{4040, 4, 1710072000},
+                      GoldenRun{4050, 4, 1710072000}, GoldenRun{4060, 4, 1710072000},
+                      GoldenRun{4070, 4, 1710072000}, GoldenRun{4080, 4, 1710072000},
+                      GoldenRun{4090, 4, 1710072000}, GoldenRun{4100, 4, 1710072000},
+                      GoldenRun{4110, 4, 1710072000}),
+    [](const ::testing::TestParamInfo<GoldenRun>& info) {
+        return std::to_string(info.param.mode) + "_" + std::to_string(info.param.clock);
+    });
+
+// Whole self-play runs with the rebuild's memo on and off (every hand of every
+// move then worked out afresh): the same rounds, byte for byte.
+TEST_F(SelfPlayTest, WholeRunsAreTheSameWithAndWithoutTheRebuildMemo) {
+    for (const int mode : {1010, 8001}) {
+        std::string with, without;
+        const SelfPlayTotals a = Run(mode, 80, 1767225600, &with, false, 0, false);
+        PlayingCards::UseRebuildMemo(false);
+        const SelfPlayTotals b = Run(mode, 80, 1767225600, &without, false, 0, false);
+        PlayingCards::UseRebuildMemo(true);
+        EXPECT_EQ(a.violations, 0);
+        EXPECT_EQ(SelfPlaySummary(a), SelfPlaySummary(b)) << mode;
+        EXPECT_EQ(with, without) << mode;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -491,6 +492,38 @@ TEST_F(RandTest, CounterWrapAround) {
             ASSERT_GE(v, 0) << "counter " << start + k;
             ASSERT_EQ(v, Expected(seconds, start + k)) << "counter " << start + k;
         }
+    }
+}
+
+// Consecutive seeds carry their seed words over from the seed before; the
+// draws must still be the library's own for every seed. Runs of consecutive
+// seeds at the edges of the plain seeds (0 and 1, 2^31 - 1 and 2^31, the wrap
+// at 2^32), at the pinned clocks of the tests and in between, and seeds that
+// jump (a clock that moves, a counter that is set). DDZ_RAND_SEEDS sets how
+// many seeds each run covers (default 250,000) for a longer soak.
+TEST_F(RandTest, ConsecutiveSeedsMatchTheLibraryOverManySeeds) {
+    long long perRun = 250000;
+    if (const char* env = std::getenv("DDZ_RAND_SEEDS")) perRun = std::max(1LL, std::atoll(env));
+    const uint32_t runStarts[] = {0xFFFFFF00u, 0x7FFFFF00u, 1710072000u - 1000u, 1767225600u, 0x40000000u};
+    for (const uint32_t first : runStarts) {
+        // The seed is seconds + counter; start the counter at 0.
+        PinClock(static_cast<int64_t>(static_cast<int32_t>(first)));
+        for (long long k = 1; k <= perRun; ++k) {
+            const uint32_t counter = static_cast<uint32_t>(k);
+            const int v = GetMyRand();
+            ASSERT_EQ(v, Expected(first, counter)) << "seed " << first + counter;
+        }
+    }
+    // Jumps: a clock that moves between calls, backwards and forwards.
+    uint32_t seconds = 1700000000u;
+    PinClock(seconds);
+    for (uint32_t k = 1; k <= 2000; ++k) {
+        if (k % 7 == 0) {
+            seconds += (k % 3 == 0) ? 0x80000000u : 5u;
+            PinClock(static_cast<int64_t>(static_cast<int32_t>(seconds)));
+            SetMyRandCounter(k - 1);
+        }
+        ASSERT_EQ(GetMyRand(), Expected(seconds, k)) << "call " << k;
     }
 }
 
