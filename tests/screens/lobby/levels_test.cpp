@@ -151,6 +151,7 @@ TEST_F(LevelsTest, TheNoticesGoOnButtonOpensTheLevelAndItsOtherButtonANewLobby) 
     // failed challenge.
     EXPECT_NE(YInternationWords::chineseWord("cjts1").find("500"), std::string::npos);
     EXPECT_EQ(YInternationWords::chineseWord("cjts1").find("失败"), std::string::npos);
+    saveShot("endtip");
     // Under the notice the lobby hears no touch.
     tapAt(centreOf(node("bottomnode/quickstart")));
     frames(1);

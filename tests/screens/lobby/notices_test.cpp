@@ -134,6 +134,7 @@ TEST_F(NoticesTest, TextPagesShowTheirTextsAndCloseWithAnAdPoint) {
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(dynamic_cast<eng::Label*>(text)->text(), YInternationWords::chineseWord(p.key));
         EXPECT_EQ(dynamic_cast<eng::Label*>(text)->text().rfind(p.opening, 0), 0u) << "the page's own text";
+        saveShot(p.layer);
 
         tapNode(bg->childByName("closebtn"));
         EXPECT_FALSE(*p.flag);
