@@ -149,6 +149,15 @@ public:
 
     // ---- end of round ----
     int gamgeEnd();
+    // What each seat's coins really moved by in the settled round: the stake
+    // and the table fee together (the account's changes are the stake alone).
+    // The computers' from their coins at the deal; the user's by the account's
+    // rule: the fee is paid on top of the change unless the user could not pay
+    // and was left at 0, whose change is then all that moved.
+    struct SeatChanges {
+        int left, right, center;
+    };
+    static SeatChanges settledChanges(const Manager_Account& account, int leftAtDeal, int rightAtDeal);
     void showLoseCard(int winner);
     void showLandlordCard(int faceUp);
     void showDialogMul(int change, int which);
@@ -241,6 +250,8 @@ public:
     int aiDelay() const { return m_aiDelay; }
     int curSeat() const { return m_curSeat; }
     int baseScore() const { return m_baseScore; }
+    // Rounds dealt at this table so far (the first is 1).
+    int roundNumber() const { return m_roundNumber; }
     int totalMul() const { return m_totalMul; }
     int grabMul() const { return m_grabMul; }
     int doubleMul() const { return m_doubleMul; }
@@ -325,6 +336,9 @@ private:
     eng::ProgressBar* m_batteryBar = nullptr;
     bool m_hosting = false;
     int m_refusedMoves = 0;
+    int m_roundNumber = 0;
+    // The computers' coins when the round was dealt.
+    int m_leftCoinsAtDeal = 0, m_rightCoinsAtDeal = 0;
 };
 
 // Hand orders: SortCard ascending by value while no landlord is decided and
