@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -106,7 +107,9 @@ private:
 // One run of `ddz`: its standard error read line by line on a thread.
 class Game {
 public:
-    Game(const std::string& display, const std::string& dataDir) {
+    // `logPath`: where the whole standard error is written too.
+    Game(const std::string& display, const std::string& dataDir, const std::string& logPath) {
+        log_ = std::fopen(logPath.c_str(), "a");
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) return;
         pid_ = ::fork();
@@ -140,6 +143,7 @@ public:
                 while ((nl = partial.find('\n')) != std::string::npos) {
                     std::lock_guard<std::mutex> lock(mutex_);
                     lines_.push_back(partial.substr(0, nl));
+                    if (log_) std::fprintf(log_, "%s\n", lines_.back().c_str());
                     partial.erase(0, nl + 1);
                 }
             }
@@ -152,6 +156,7 @@ public:
         }
         if (reader_.joinable()) reader_.join();
         if (fd_ >= 0) ::close(fd_);
+        if (log_) std::fclose(log_);
     }
     bool started() const { return pid_ > 0; }
 
@@ -205,6 +210,7 @@ public:
 private:
     pid_t pid_ = -1;
     int fd_ = -1;
+    std::FILE* log_ = nullptr;
     std::thread reader_;
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
@@ -394,6 +400,35 @@ double differing(const Screen::Picture& a, const Screen::Picture& b, const Scree
     return all ? static_cast<double>(diff) / static_cast<double>(all) : 1.0;
 }
 
+// The design x of the hand's left edge (the first card's white face along a
+// row near the bottom), or -1 when no hand is drawn.
+int handLeft(const Screen& screen, const Screen::Picture& pic) {
+    for (int dx = 0; dx < 480; ++dx) {
+        int wx, wy;
+        screen.designToWindow(static_cast<float>(dx), 20, wx, wy);
+        if (wx < 0 || wy < 0 || wx >= pic.w || wy >= pic.h) continue;
+        const uint8_t* p = pic.at(wx, wy);
+        if (p[0] > 225 && p[1] > 225 && p[2] > 225) return dx;
+    }
+    return -1;
+}
+
+// Whether a blue button (the bidding row's call or grab) covers most of a
+// small box round a design point.
+bool blueButtonAt(const Screen& screen, const Screen::Picture& pic, float x, float y) {
+    int blue = 0, all = 0;
+    for (float dy = -12; dy <= 12; dy += 3)
+        for (float dx = -60; dx <= 60; dx += 4) {
+            int wx, wy;
+            screen.designToWindow(x + dx, y + dy, wx, wy);
+            if (wx < 0 || wy < 0 || wx >= pic.w || wy >= pic.h) continue;
+            const uint8_t* p = pic.at(wx, wy);
+            ++all;
+            if (p[2] > 140 && p[2] > p[1] + 20 && p[2] > p[0] + 60) ++blue;
+        }
+    return all > 0 && blue * 3 > all;
+}
+
 // The lobby's coin digits: the box of the top bar's coin count.
 constexpr float kCoinX0 = 235, kCoinX1 = 400, kCoinY0 = 640 - 62, kCoinY1 = 640 - 28;
 
@@ -432,7 +467,7 @@ TEST_F(PlayThrough, FromTheSplashThroughARoundAndBackWithTheCoinsKept) {
 
     Screen::Picture firstLobby, lobbyAfterRound;
     {
-        Game game(x.display(), data_);
+        Game game(x.display(), data_, (shots_ / "ddz.log").string());
         ASSERT_TRUE(game.started());
         ASSERT_TRUE(screen.findWindow(30s)) << "no game window\n" << game.tail();
         Screen::Geometry g = screen.geometry();
@@ -452,26 +487,44 @@ TEST_F(PlayThrough, FromTheSplashThroughARoundAndBackWithTheCoinsKept) {
         ASSERT_GE(game.waitFor("ScreenSize(", 30s, before), 0) << "quick start opened no table\n" << game.tail();
         shot(screen, "2-table");
 
-        // A bid: the right-hand button of the bidding row, clicked until the
-        // player's own answer is in (the computers may bid first).
+        // A bid: when the bidding row shows its blue button (call, or grab),
+        // it is clicked, and the player's answer is in when the row goes.
         bool bid = false;
         for (auto end = std::chrono::steady_clock::now() + 60s; !bid && std::chrono::steady_clock::now() < end;) {
+            if (!blueButtonAt(screen, screen.grab(), 580, 230)) {
+                std::this_thread::sleep_for(100ms);
+                continue;
+            }
+            shot(screen, "3-bidding");
             screen.click(580, 230);
-            std::this_thread::sleep_for(250ms);
-            bid = game.find("useflags 0 call", before) >= 0;
+            std::this_thread::sleep_for(300ms);
+            bid = !blueButtonAt(screen, screen.grab(), 580, 230);
         }
         shot(screen, "3-bid");
         ASSERT_TRUE(bid) << "the player's bid never went in\n" << game.tail();
 
-        // A play chosen by clicks: the hint button picks cards, the play
-        // button plays them, on the player's turn.
+        // A play chosen by clicks, seen as a person sees it: the hand gets
+        // shorter. Leading, the hand's last card is clicked (a single is
+        // always a play) and then the play button; following, the hint
+        // button picks the cards first. A refused pick is clicked off again.
         bool played = false;
-        for (auto end = std::chrono::steady_clock::now() + 60s; !played && std::chrono::steady_clock::now() < end;) {
-            screen.click(480, 230);
-            std::this_thread::sleep_for(120ms);
+        for (auto end = std::chrono::steady_clock::now() + 90s; !played && std::chrono::steady_clock::now() < end;) {
+            const int left = handLeft(screen, screen.grab());
+            if (left < 0) {
+                std::this_thread::sleep_for(200ms);
+                continue;
+            }
+            const float lastCard = kDesignW - static_cast<float>(left) - 30;
+            screen.click(lastCard, 60);
             screen.click(690, 230);
-            std::this_thread::sleep_for(250ms);
-            played = game.find("0 Play Cards:", before) >= 0;
+            std::this_thread::sleep_for(400ms);
+            played = handLeft(screen, screen.grab()) > left + 5;
+            if (played) break;
+            screen.click(lastCard, 80);   // the refused card back down (it stands raised)
+            screen.click(480, 230);
+            screen.click(690, 230);
+            std::this_thread::sleep_for(400ms);
+            played = handLeft(screen, screen.grab()) > left + 5;
         }
         shot(screen, "4-played");
         ASSERT_TRUE(played) << "the player's play never went in\n" << game.tail();
@@ -482,9 +535,10 @@ TEST_F(PlayThrough, FromTheSplashThroughARoundAndBackWithTheCoinsKept) {
         std::this_thread::sleep_for(1500ms);
         shot(screen, "5-settlement");
 
-        // Back to the lobby from the settlement.
+        // Back to the lobby from the settlement (a player left without the
+        // coins for another round is sent there by the game itself).
+        bool back = game.find("scene: mainlayer", static_cast<std::size_t>(settled)) >= 0;
         before = game.lineCount();
-        bool back = false;
         for (int i = 0; i < 10 && !back; ++i) {
             screen.click(220, 64);
             back = game.waitFor("scene: mainlayer", 3s, before) >= 0;
@@ -501,7 +555,7 @@ TEST_F(PlayThrough, FromTheSplashThroughARoundAndBackWithTheCoinsKept) {
         EXPECT_EQ(game.waitExit(30s), 0) << game.tail();
     }
     {
-        Game game(x.display(), data_);
+        Game game(x.display(), data_, (shots_ / "ddz.log").string());
         ASSERT_TRUE(screen.findWindow(30s));
         ASSERT_GE(game.waitFor("scene: mainlayer", 90s), 0) << "no lobby on the second start\n" << game.tail();
         std::this_thread::sleep_for(1500ms);
@@ -533,7 +587,7 @@ TEST_F(PlayThrough, EveryWindowShapeShowsTheWholeDesignAndClicksHit) {
     for (Shape s : {Shape{960, 640}, Shape{1280, 720}, Shape{800, 800}, Shape{1920, 1080}}) {
         const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
         SCOPED_TRACE(size);
-        Game game(x.display(), data_);
+        Game game(x.display(), data_, (shots_ / "ddz.log").string());
         ASSERT_TRUE(game.started());
         ASSERT_TRUE(screen.findWindow(30s)) << "no game window\n" << game.tail();
         screen.resize(s.w, s.h);
