@@ -56,6 +56,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 #ifdef DDZ_TABLE_SCENE
+    // Without its generated pictures, sounds and texts the game would show a
+    // black window: say so and stop.
+    if (std::string why; !ddzhost::resourcesPresent(DDZ_ART_DIR, why)) {
+        std::fprintf(stderr, "ddz: the game's generated resources are missing (%s); build them with `make art` or `make run`\n",
+                     why.c_str());
+        return 1;
+    }
     if (tableScene) {
         TableApp table(DDZ_ART_DIR);
         ddzhost::DesktopRunner runner(*options, table);

@@ -20,6 +20,9 @@ LogSink& currentSink() {
     return sink;
 }
 
+std::atomic<bool> g_hasSink{false};
+bool hasSink() { return g_hasSink.load(); }
+
 const char* priorityLetter(LogPriority p) {
     switch (p) {
         case LogPriority::Debug: return "D";
@@ -30,9 +33,17 @@ const char* priorityLetter(LogPriority p) {
     return "?";
 }
 
+std::atomic<LogPriority> g_level{LogPriority::Debug};
+
 }  // namespace
 
+void setLogLevel(LogPriority lowest) { g_level = lowest; }
+LogPriority logLevel() { return g_level; }
+
 void logf(LogPriority priority, const char* tag, const char* format, ...) {
+    // Lines below the level that would go to standard error are not even
+    // formatted; a sink (a test's capture) sees them all.
+    if (priority < g_level.load() && !hasSink()) return;
     std::string line;
     if (format) {
         va_list args;
@@ -55,6 +66,7 @@ void logf(LogPriority priority, const char* tag, const char* format, ...) {
     // that lock, so its own lines go to standard error instead.
     static thread_local bool inSink = false;
     if (inSink) {
+        if (priority < g_level.load()) return;
         std::fprintf(stderr, "%s/%s: %s\n", priorityLetter(priority), tagText.c_str(), line.c_str());
         return;
     }
@@ -66,7 +78,7 @@ void logf(LogPriority priority, const char* tag, const char* format, ...) {
         } reset{inSink};
         inSink = true;
         currentSink()(priority, tagText, line);
-    } else {
+    } else if (priority >= g_level.load()) {
         std::fprintf(stderr, "%s/%s: %s\n", priorityLetter(priority), tagText.c_str(), line.c_str());
     }
 }
@@ -74,6 +86,7 @@ void logf(LogPriority priority, const char* tag, const char* format, ...) {
 void setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lock(sinkMutex());
     currentSink() = std::move(sink);
+    g_hasSink = static_cast<bool>(currentSink());
 }
 
 LogSink logSink() {
