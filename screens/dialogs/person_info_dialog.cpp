@@ -289,37 +289,42 @@ void PersonInfoDialog::showPerInfo() {
     if (!page) return;
     page->removeChildByName(kCard);
     PersonData* person = PersonData::getInstance();
-    const float s = screenHeight / 640;
 
+    // The card follows the screen's height, kept within its width, and its
+    // elements keep the card's proportions: at the design height all is at
+    // scale 1; a taller screen enlarges card and elements alike instead of
+    // stretching the elements past the card's right edge.
     eng::Sprite* cardBg = frameSprite("img_grxx_bg.png", kCard);
+    const float cardWidth = cardBg->contentSize().width;
+    float cardScale = screenHeight / 640;
+    if (cardWidth > 0) cardScale = std::min(cardScale, (screenWidth - 20) / cardWidth);
     cardBg->setPosition(screenWidth / 2, screenHeight / 2 - 26);
-    cardBg->setScaleY(s);
+    cardBg->setScale(cardScale);
     page->addChild(cardBg);
     const auto at = [cardBg](float x, float y) { return middlePos(0, 91, x, y, cardBg); };
-    const auto place = [cardBg, s](eng::Node* n, eng::Vec2 p, bool scaled) {
+    const auto place = [cardBg](eng::Node* n, eng::Vec2 p) {
         n->setAnchorPoint({0, 1});
         n->setPosition(p);
-        if (scaled) n->setScaleX(s);
         cardBg->addChild(n);
     };
 
     eng::Sprite* frame = frameSprite("img_grxx_txk.png", kPhotoFrame);
-    place(frame, at(69, 142), true);
+    place(frame, at(69, 142));
     putAvatar(frame, person->getSex());
 
     const Level level = levelOf(person->getExp());
-    place(systemLabel(YInternationWords::chineseWord("ch"), kTitleColour, "title"), at(86, 419), true);
-    place(systemLabel(YInternationWords::getExpName(level.level), kLevelColour, "levelname"), at(144, 420), true);
+    place(systemLabel(YInternationWords::chineseWord("ch"), kTitleColour, "title"), at(86, 419));
+    place(systemLabel(YInternationWords::getExpName(level.level), kLevelColour, "levelname"), at(144, 420));
 
     eng::Sprite* nameBox = frameSprite("img_grxx_mz_bg.png", "PERSONUSERPARENT");
-    place(nameBox, at(380, 152), true);
+    place(nameBox, at(380, 152));
     eng::Label* name = systemLabel(person->getName(), kNameColour, "PERSONUSERNAME");
     name->setAnchorPoint({0, 0.5f});
     name->setPosition(12, nameBox->contentSize().height / 2);
     nameBox->addChild(name);
 
     eng::Sprite* barBg = frameSprite("img_grxx_djt_bg.png", "expbarbg");
-    place(barBg, at(125, 479), true);
+    place(barBg, at(125, 479));
     const eng::Size bb = barBg->contentSize();
     eng::ProgressBar* bar = eng::ProgressBar::create(frameSprite("img_grxx_djt.png"));
     bar->setMidpoint({0, 1});
@@ -339,26 +344,25 @@ void PersonInfoDialog::showPerInfo() {
 
     const int games = std::max(ddzProject::getPlayGameCount(0), 0);
     const int wins = std::clamp(ddzProject::getPlayGameCount(1), 0, games);
-    place(frameSprite("img_text_sl.png"), at(382, 419), true);
+    place(frameSprite("img_text_sl.png"), at(382, 419));
     eng::Label* rate = eng::Label::createWithCharMap(number(winRate(games, wins)) + ":", "img_grxx_nub.png", 17, 19, '0');
     rate->setName("winrate");
-    place(rate, at(491, 421), true);
+    place(rate, at(491, 421));
     eng::Label* winLabel = systemLabel(number(wins) + YInternationWords::chineseWord("win"), kLevelColour, "wins");
-    place(winLabel, at(621, 419), true);
+    place(winLabel, at(621, 419));
     const eng::Vec2 wp = winLabel->position();
     const eng::Size ws = winLabel->contentSize();
     eng::Sprite* separator = frameSprite("img_text_qh.png", "separator");
     separator->setAnchorPoint({0, 0.5f});
-    separator->setPosition(wp.x + ws.width * s + 5, wp.y - ws.height / 2);
-    separator->setScaleX(s);
+    separator->setPosition(wp.x + ws.width + 5, wp.y - ws.height / 2);
     cardBg->addChild(separator);
     eng::Label* lossLabel = systemLabel(number(games - wins) + YInternationWords::chineseWord("lose"), kLossColour, "losses");
-    place(lossLabel, {separator->positionX() + separator->contentSize().width * s + 5, wp.y}, true);
+    place(lossLabel, {separator->positionX() + separator->contentSize().width + 5, wp.y});
 
     eng::Sprite* sexPanel = frameSprite("img_grxx_bg02.png", "sexpanel");
-    place(sexPanel, at(323, 377), false);
-    place(frameSprite("img_text_nan.png"), at(436, 309), true);
-    place(frameSprite("img_text_nv.png"), at(568, 309), true);
+    place(sexPanel, at(323, 377));
+    place(frameSprite("img_text_nan.png"), at(436, 309));
+    place(frameSprite("img_text_nv.png"), at(568, 309));
     eng::MenuItem* male = eng::MenuItem::create(eng::PictureSource::Frame, "img_grxx_xz_bg.png", "img_grxx_xz.png",
                                                 [](eng::MenuItem*) { maleIconFunc(); });
     eng::MenuItem* female = eng::MenuItem::create(eng::PictureSource::Frame, "img_grxx_xz_bg.png", "img_grxx_xz.png",
@@ -368,7 +372,6 @@ void PersonInfoDialog::showPerInfo() {
     for (auto [item, x] : {std::pair{male, 385.0f}, std::pair{female, 526.0f}}) {
         item->setAnchorPoint({0, 1});
         item->setPosition(at(x, 306));
-        item->setScaleX(s);
     }
     maleMenuItem = male;
     femaleMenuItem = female;
@@ -379,9 +382,9 @@ void PersonInfoDialog::showPerInfo() {
     menu->setName("sexmenu");
     cardBg->addChild(menu);
 
-    place(frameSprite("img_text_nl.png"), at(382, 241), true);
+    place(frameSprite("img_text_nl.png"), at(382, 241));
     eng::Sprite* ageBox = frameSprite("img_grxx_nl_bg.png", "PERSONUSERAGEPARENT");
-    place(ageBox, at(490, 231), true);
+    place(ageBox, at(490, 231));
     int age = person->getAge();
     if (age < kMinAge || age > kMaxAge) age = kDefaultAge;   // a stored value no editor accepts
     eng::Label* ageLabel = eng::Label::createWithCharMap(number(age), "img_grxx_nub01.png", 14, 18, '0');

@@ -118,6 +118,10 @@ TEST_P(SettingsProfileShotTest, ProfilePage) {
                              "PERSONUSERAGEPARENT/PERSONUSERAGE"})
         expectReadable(card->findByPath(path), card, path);
     expectReadable(card->findByPath("expbarbg/exptext"), card->childByName("expbarbg"), "experience");
+    // The boxes and the avatar stand inside the card too.
+    for (const char* path : {"expbarbg", "PERSONUSERPARENT", "PERSONUSERAGEPARENT", "sexpanel", "personinfophotoshake",
+                             "sexmenu/malebox", "sexmenu/femalebox"})
+        EXPECT_TRUE(inside(worldBox(card->findByPath(path)), worldBox(card))) << path;
     eng::Node* bar = sceneChild(PersonInfoDialog::kLayer)->childByName("coinbar");
     expectReadable(bar->childByName("coins"), bar, "coins");
     // The page pictures cover the whole screen.
