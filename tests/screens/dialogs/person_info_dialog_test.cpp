@@ -182,6 +182,7 @@ TEST_F(PersonInfoTest, TheSexSwitchChangesTheAvatarOnThePageAndOnTheLobbyAtItsSc
     EXPECT_EQ(photo->pressedPicture().name, PersonInfoDialog::kFemaleAvatar);
     EXPECT_FLOAT_EQ(photo->scale(), 0.56f);
     EXPECT_EQ(coinLabel(), "5321");
+    EXPECT_TRUE(host->adPoints().empty()) << "the page leaves without an ad point";
     EXPECT_EQ(nodeAs<eng::Label>("topnode/myname")->text(), PersonData::getInstance()->getName());
     // A new lobby shows the same as the refreshed one.
     openLobby();
