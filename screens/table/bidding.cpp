@@ -135,6 +135,7 @@ void GameScene::NewGameStart2() {
         headIconEx(1, -1);
         return;
     }
+    noteCardInit();
     showLandlordCard(0);
     m_doubleMul = 1;
     ddzModeToDoCheckInfo info{};
@@ -303,10 +304,12 @@ void GameScene::shuffLordCards() {
             after(static_cast<float>(m_aiDelay), [this] { CallDoubelManage(); });
     };
     // The wild rank is picked on screen during these seconds.
-    if (g_tableWildValue > 0)
+    if (g_tableWildValue > 0) {
+        selectLaiZiRun();
         after(kWildPickSeconds, proceed);
-    else
+    } else {
         proceed();
+    }
 }
 
 void GameScene::CallDoubelManage() {
