@@ -85,6 +85,9 @@ void GameScene::AIPlayCards(int seat) {
     const int next = ddzProject::GetWhoCurrentPlay();
     if (next == 1 && m_hosting) {
         deletePlayCard(1);
+        // The counter follows this move too: a hosted pass would leave it
+        // behind until the next play.
+        refreshNoteCard();
         after(kHostedMoveSeconds, [this] { hostingPlayCard(); });
         return;
     }
