@@ -82,8 +82,13 @@ void GameScene::selectLaiZiRun() {
         eng::Node* wild = childByName(kWildCard);
         // The card left the table some other way: the slot stays face down.
         if (!wild) return;
-        wild->runAction(eng::spawn(eng::moveTo(kFlightSeconds, {kSlotX, m_visibleSize.height - kSlotDepth}),
-                                   eng::scaleTo(kFlightSeconds, kSlotScale)));
+        // Into the wild slot wherever the panel shows it (the panel's usual
+        // place without one), so the card lands without a jump.
+        eng::Vec2 to{kSlotX, m_visibleSize.height - kSlotDepth};
+        eng::Node* panel = m_headerBar ? m_headerBar->childByTag(kInfoPanelTag) : nullptr;
+        if (eng::Node* slot = panel ? panel->childByName("landlordcardfront3") : nullptr)
+            if (slot->parent()) to = convertToNodeSpace(slot->parent()->convertToWorldSpace(slot->position()));
+        wild->runAction(eng::spawn(eng::moveTo(kFlightSeconds, to), eng::scaleTo(kFlightSeconds, kSlotScale)));
         runAction(eng::sequence(eng::delay(kFlightSeconds), eng::call(land)));
     };
     runAction(eng::sequence(eng::delay(kStepSeconds), eng::call(reshuffle), eng::delay(kStepSeconds),

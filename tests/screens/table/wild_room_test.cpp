@@ -169,6 +169,7 @@ TEST_P(WildRoomTest, TheRevealShowsThePickAndLeavesTheWildCardInThePanel) {
     EXPECT_EQ(turning->getCardValue(), g_tableWildValue);
 
     ASSERT_TRUE(render());
+    if (std::getenv("DDZ_KEEP_SHOTS") && std::string(std::getenv("DDZ_KEEP_SHOTS")) == "mid") screenshot();
     // The card turning over in the middle is no card back (the back is hidden).
     const eng::Color4 mid = pixel({480, H - 150});
     EXPECT_FALSE(mid.b > mid.r + 40) << int(mid.r) << "," << int(mid.g) << "," << int(mid.b);
@@ -186,7 +187,7 @@ TEST_P(WildRoomTest, TheRevealShowsThePickAndLeavesTheWildCardInThePanel) {
     const eng::Vec2 slot = centreOf(wildSlot()->picture());
     const eng::Color4 face = pixel(slot);
     EXPECT_TRUE(face.r > 150 && face.g > 150) << int(face.r) << "," << int(face.g) << "," << int(face.b);
-    if (std::getenv("DDZ_KEEP_SHOTS")) screenshot();
+    if (std::getenv("DDZ_KEEP_SHOTS") && std::string(std::getenv("DDZ_KEEP_SHOTS")) != "mid") screenshot();
     // The doubling starts 5 s after the bottom cards turned over.
     runFor(0.6);
     EXPECT_TRUE(node("jbbbtn") != nullptr || ddzProject::CheckisDecideLord() != 1);
