@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/director.h"
+#include "screens/dialogs/card_type_sel.h"
 #include "screens/dialogs/note_card_dialog.h"
 #include "screens/harness.h"
 #include "screens/services/words.h"
@@ -155,6 +156,29 @@ TEST_F(NoteCardTest, TenRoundsLeaveOneButtonAndOneHiddenStrip) {
     ASSERT_NE(strip, nullptr);
     EXPECT_FALSE(strip->isVisible()) << "a round start builds the strip hidden";
     EXPECT_EQ(strip->childCount(), 16u) << "the slide button and fifteen numbers";
+}
+
+// Both dialogs of the counter and the wild cards go with their table: a new
+// table opens them again.
+TEST_F(NoteCardTest, TheOfferAndTheChooserCloseWithTheirTable) {
+    CardTypeSel::registerWithTable();
+    openDealt(1010);
+    ASSERT_TRUE(tap("notecardbtn"));
+    const int types[2] = {CT_SingleS, CT_Three2};
+    CCard rows[2][20] = {};
+    rows[0][0] = rows[1][0] = {0, 3};
+    int chosen = 0;
+    GameScene::links().readingChooser(2, types, rows, [&](int) { ++chosen; });
+    ASSERT_NE(onScene("notecardlayer"), nullptr);
+    ASSERT_NE(onScene("cardtypesellayer"), nullptr);
+    openDealt(1010);   // the table replaced under both
+    EXPECT_FALSE(NoteCardDialog::isOpen);
+    EXPECT_FALSE(CardTypeSel::isOpen);
+    ASSERT_TRUE(tap("notecardbtn"));
+    EXPECT_NE(onScene("notecardlayer"), nullptr);
+    GameScene::links().readingChooser(2, types, rows, [&](int) { ++chosen; });
+    EXPECT_NE(onScene("cardtypesellayer"), nullptr);
+    EXPECT_EQ(chosen, 0);
 }
 
 }  // namespace
