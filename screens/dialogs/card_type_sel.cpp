@@ -14,6 +14,7 @@
 namespace df = dialog_frame;
 
 bool CardTypeSel::isOpen = false;
+bool CardTypeSel::trialOpen = false;
 int CardTypeSel::selectType = -1;
 
 CardTypeSel::~CardTypeSel() = default;
@@ -26,6 +27,46 @@ constexpr float kRowPitch = 75, kRowX = 35, kFewRowsLift = 37;
 constexpr float kRowViewWidth = 348, kRowViewHeight = 66;
 constexpr float kCardScale = 0.35f, kFirstCardX = 27, kSameValueStep = 20, kNextValueStep = 50, kRowEndPad = 30;
 constexpr int kRowCards = 20;
+
+// The vertical list of rows on the background.
+eng::ScrollView* addList(eng::Node* bg, int n) {
+    eng::ScrollView* list = eng::ScrollView::create();
+    list->setName("readinglist");
+    list->setDirection(eng::ScrollView::Direction::Vertical);
+    list->setBounceEnabled(true);
+    list->setContentSize({kListWidth, kListHeight});
+    list->setAnchorPoint({0, 0});
+    list->setPosition(kListX, kListY);
+    list->setInnerContainerSize({kListWidth, kRowPitch * n + 20});
+    bg->addChild(list);
+    return list;
+}
+
+// One row's sideways view of its cards, on the row's background.
+eng::ScrollView* addRowView(eng::Node* rowBg) {
+    eng::ScrollView* row = eng::ScrollView::create();
+    row->setName("rowview");
+    row->setDirection(eng::ScrollView::Direction::Horizontal);
+    row->setBounceEnabled(true);
+    row->setContentSize({kRowViewWidth, kRowViewHeight});
+    row->setAnchorPoint({0, 0});
+    row->setPosition(8, 0);
+    rowBg->addChild(row);
+    return row;
+}
+
+// The title and the ornament, children of the background.
+void addTitle(eng::Node* bg) {
+    eng::Sprite* title = eng::Sprite::createWithFrameName("img_ddz_pxxz_zi.png");
+    title->setName("cardtypeseltitle");
+    title->setAnchorPoint({0, 1});
+    title->setPosition(CardTypeSel::middlePos(505, 431));
+    bg->addChild(title);
+    eng::Sprite* ornament = eng::Sprite::createWithFrameName("img_ddz_pxxz_bg02.png");
+    ornament->setAnchorPoint({0, 1});
+    ornament->setPosition(CardTypeSel::middlePos(60, 148));
+    bg->addChild(ornament);
+}
 
 // What the rows of one chooser share: whether a row has been chosen. The first
 // tap wins; a later tap before the chooser closes changes nothing.
@@ -52,15 +93,7 @@ void CardTypeSel::Show(int n, const int* types, const CCard (*rows)[20], Callbac
         df::addBackground(layer, kBackground, "img_ddz_pxxz_bg.png", eng::PictureSource::Frame, {0, 0},
                           df::BackgroundScale::Frame);
 
-    eng::ScrollView* list = eng::ScrollView::create();
-    list->setName("readinglist");
-    list->setDirection(eng::ScrollView::Direction::Vertical);
-    list->setBounceEnabled(true);
-    list->setContentSize({kListWidth, kListHeight});
-    list->setAnchorPoint({0, 0});
-    list->setPosition(kListX, kListY);
-    list->setInnerContainerSize({kListWidth, kRowPitch * n + 20});
-    bg->addChild(list);
+    eng::ScrollView* list = addList(bg, n);
 
     auto choice = std::make_shared<Choice>();
     eng::WeakRef<eng::Node> weakLayer = layer;
@@ -71,14 +104,7 @@ void CardTypeSel::Show(int n, const int* types, const CCard (*rows)[20], Callbac
         rowBg->setPosition(kRowX, kRowPitch * n - kRowPitch * i + (n <= 2 ? kFewRowsLift : 0));
         list->addChild(rowBg);
 
-        eng::ScrollView* row = eng::ScrollView::create();
-        row->setName("rowview");
-        row->setDirection(eng::ScrollView::Direction::Horizontal);
-        row->setBounceEnabled(true);
-        row->setContentSize({kRowViewWidth, kRowViewHeight});
-        row->setAnchorPoint({0, 0});
-        row->setPosition(8, 0);
-        rowBg->addChild(row);
+        eng::ScrollView* row = addRowView(rowBg);
 
         float x = kFirstCardX;
         int previous = 0;
@@ -134,15 +160,62 @@ void CardTypeSel::Show(int n, const int* types, const CCard (*rows)[20], Callbac
         });
     }
 
-    eng::Sprite* title = eng::Sprite::createWithFrameName("img_ddz_pxxz_zi.png");
-    title->setName("cardtypeseltitle");
-    title->setAnchorPoint({0, 1});
-    title->setPosition(middlePos(505, 431));
-    bg->addChild(title);
-    eng::Sprite* ornament = eng::Sprite::createWithFrameName("img_ddz_pxxz_bg02.png");
-    ornament->setAnchorPoint({0, 1});
-    ornament->setPosition(middlePos(60, 148));
-    bg->addChild(ornament);
+    addTitle(bg);
+}
+
+void CardTypeSel::Show(int n, Callback callback) {
+    eng::logf(eng::LogPriority::Debug, "Dialog", "CardTypeSel");
+    sharedCallback = callback;
+    selectType = -1;
+    if (n < 1) return;
+    df::DialogLayer* layer = df::openDialog(nullptr, kLayer, trialOpen);
+    if (!layer) return;
+    n = std::min(n, kMaxRows);
+    eng::Sprite* bg = df::addBackground(layer, kBackground, "img_ddz_pxxz_bg.png", eng::PictureSource::Frame,
+                                        {0, 0}, df::BackgroundScale::Frame);
+    eng::ScrollView* list = addList(bg, n);
+    eng::WeakRef<eng::Node> weakLayer = layer;
+    for (int i = 0; i < n; ++i) {
+        eng::Sprite* rowBg = eng::Sprite::createWithFrameName("img_ddz_pxxz_bg03.png");
+        rowBg->setName("shake" + std::to_string(i));
+        rowBg->setAnchorPoint({0, 1});
+        rowBg->setPosition(kRowX, kRowPitch * n - kRowPitch * i + (n <= 2 ? kFewRowsLift : 0));
+        list->addChild(rowBg);
+        eng::logf(eng::LogPriority::Debug, "Dialog", "P:(%f,%f)", rowBg->positionX(), rowBg->positionY());
+        eng::logf(eng::LogPriority::Debug, "Dialog", "C:(%f,%f)", rowBg->contentSize().width,
+                  rowBg->contentSize().height);
+        eng::ScrollView* row = addRowView(rowBg);
+        row->setInnerContainerSize({kRowViewWidth + 300, kRowViewHeight});
+        row->setLocalZOrder(i);
+        for (int c = 0; c < 10; ++c) {
+            CardSprite* sprite = CardSprite::create(3, 3 + c, 0);
+            if (!sprite) continue;
+            sprite->setScale(kCardScale);
+            sprite->setPosition(kNextValueStep * c + kFirstCardX, kRowViewHeight / 2);
+            row->addChild(sprite);
+        }
+        auto dragged = std::make_shared<bool>(false);
+        row->addTouchEventListener([i, dragged, callback, weakLayer](eng::Widget* sender, eng::TouchPhase phase) {
+            if (!sender) return;
+            if (phase == eng::TouchPhase::Began || phase == eng::TouchPhase::Cancelled) {
+                *dragged = false;
+            } else if (phase == eng::TouchPhase::Moved) {
+                const eng::Touch& t = sender->currentTouch();
+                if (std::hypot(t.location.x - t.start.x, t.location.y - t.start.y) > eng::ScrollView::kDragThreshold)
+                    *dragged = true;
+            } else if (!*dragged) {
+                // Copies first: the removal ends this handler's row.
+                const Callback cb = callback;
+                const int chosen = i;
+                df::removeNow(weakLayer.get(), trialOpen);
+                selectType = chosen;
+                if (cb) cb(nullptr);
+            } else {
+                *dragged = false;
+            }
+        });
+    }
+    addTitle(bg);
 }
 
 void CardTypeSel::registerWithTable() {

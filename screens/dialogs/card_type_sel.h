@@ -24,6 +24,12 @@ public:
     // Reads at most kMaxRows rows; n below 1 or missing arrays show nothing.
     // The callback runs once, with null, 0.1 s after the first tap on a row.
     static void Show(int n, const int* types, const CCard (*rows)[20], Callback callback);
+    // A trial form with n rows of ten sample cards (3 to 12 of diamonds), a
+    // row's index as its type; it keeps an open flag of its own (`trialOpen`).
+    // A tap closes it at once, sets `selectType` to the row's index and calls
+    // back. No screen of the game opens it.
+    static void Show(int n, Callback callback);
+    static bool trialOpen;
     static eng::Vec2 middlePos(float x, float y);
 
     // Fills the table's reading-chooser slot with this dialog.

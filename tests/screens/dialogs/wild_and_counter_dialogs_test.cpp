@@ -142,6 +142,29 @@ TEST_F(ChooserTest, NoMoreThanSixRowsAreReadAndNoReadingsShowNothing) {
     EXPECT_FALSE(CardTypeSel::isOpen);
 }
 
+TEST_F(ChooserTest, TheTrialFormHasItsOwnFlagAndChoosesTheTappedRowAtOnce) {
+    int called = 0;
+    CardTypeSel::Show(3, [&](eng::Node*) {
+        ++called;
+        EXPECT_EQ(CardTypeSel::selectType, 2);
+    });
+    EXPECT_TRUE(CardTypeSel::trialOpen);
+    EXPECT_FALSE(CardTypeSel::isOpen);
+    eng::Node* l = list();
+    ASSERT_NE(l, nullptr);
+    eng::Node* shake = l->childByName("shake2");
+    ASSERT_NE(shake, nullptr);
+    auto* view = dynamic_cast<eng::ScrollView*>(shake->childByName("rowview"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->children().size(), 10u);
+    EXPECT_FLOAT_EQ(view->children()[9]->positionX(), 477);
+    EXPECT_FLOAT_EQ(view->innerContainerSize().width, 648);
+    tapAt(centreOf(view));
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(onScene("cardtypesellayer"), nullptr);
+    EXPECT_FALSE(CardTypeSel::trialOpen);
+}
+
 TEST_F(ChooserTest, TheOfferBuysOnlyOnBuyAndASecondShowOnlyReplacesTheSlot) {
     int bought = 0, second = 0;
     NoteCardDialog::Show([&](eng::Node*) { ++bought; });
