@@ -210,7 +210,8 @@ void GameScene::noteCardPurchase() {
     }
     if (!charged) {
         eng::logf(eng::LogPriority::Info, kTag, "card counter not bought (coins %d)", before);
-        CallShowToast(YInternationWords::getTips("jbbz"));
+        // Coins that cannot be read are no reason to tell the user to fetch more.
+        if (before >= 0) CallShowToast(YInternationWords::getTips("jbbz"));
         return;
     }
     person->BuyNoteCard(kPerkDays);
