@@ -149,6 +149,7 @@ void GameScene::NewGameStart2() {
         headIconEx(1, -1);
         return;
     }
+    noteCardInit();
     showLandlordCard(0);
     m_doubleMul = 1;
     ddzModeToDoCheckInfo info{};
@@ -317,10 +318,12 @@ void GameScene::shuffLordCards() {
             after(static_cast<float>(m_aiDelay), [this] { CallDoubelManage(); });
     };
     // The wild rank is picked on screen during these seconds.
-    if (g_tableWildValue > 0)
+    if (g_tableWildValue > 0) {
+        selectLaiZiRun();
         after(kWildPickSeconds, proceed);
-    else
+    } else {
         proceed();
+    }
 }
 
 void GameScene::CallDoubelManage() {

@@ -219,6 +219,30 @@ public:
     // ---- overlay strip ----
     void Greater(int hosting);
 
+    // ---- wild-card pick show (wild_show.cpp) ----
+    // Five backs shuffled three times, the middle one turned to the round's
+    // wild card, which flies into the info panel's wild slot (4.5 s in all).
+    void selectLaiZiRun();
+    // Lays out five new backs and starts one shuffle.
+    void selectLaiZi();
+    // Answers 0; nothing calls it.
+    int selectNormalType(int count, CCard* cards, int type);
+
+    // ---- card counter (note_card.cpp) ----
+    // Round start at a room: the counter button, and the strip (hidden) while
+    // the perk runs; earlier ones are removed first.
+    void noteCardInit();
+    // A new strip with its slide button and numbers (an earlier one goes).
+    void noteCards();
+    // The strip's numbers: flag 1 the computers' cards by rank, 0 a full deck.
+    void updateNoteCard(int flag);
+    // After a move at a room with the perk running: updateNoteCard(1).
+    void refreshNoteCard();
+    // The offer's buy step: 500 coins, seven days, a strip shown at once; too
+    // few coins or a refused charge: the "not enough coins" toast, no perk.
+    void noteCardPurchase();
+    const std::vector<eng::Label*>& noteCardLabels() const { return m_noteCardLabels; }
+
     // ---- read side, for the round flow and tests ----
     int playMode() const { return m_playMode; }
     int crackLevel() const { return m_crackLevel; }
