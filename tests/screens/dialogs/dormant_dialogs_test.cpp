@@ -290,6 +290,24 @@ TEST_F(DormantDialogsTest, EachDrawPaysItsBandAndTheOtherCardsShowTheRest) {
     expectOnlyTheLobby();
 }
 
+// Coins at the top of their range take only part of a prize: the card shows
+// what the record received, not the prize drawn.
+TEST_F(DormantDialogsTest, TheTouchedCardShowsWhatWasReallyCredited) {
+    constexpr int kTop = 2147483647;
+    setCoins(kTop - 30);
+    uint32_t counter = 0;
+    while (drawAt(counter) == 220000) ++counter;
+    const int prize = drawAt(counter);
+    ASSERT_GT(prize, 30);
+    showFlip();
+    SetMyRandCounter(counter);
+    tapNode(card(4));
+    EXPECT_EQ(coins(), kTop);
+    runFor(1.2);
+    EXPECT_EQ(cardPrize(4), 30);
+    if (eng::Node* l = sceneChild("luckfliplayer")) l->removeFromParent();
+}
+
 TEST_F(DormantDialogsTest, TheFlipIgnoresTouchesBetweenCardsAndAfterItAndBuyAllOnlyAsks) {
     screen_test::LogCapture log;
     showFlip(0);
