@@ -309,6 +309,16 @@ TEST_F(DormantDialogsTest, TheTouchedCardShowsWhatWasReallyCredited) {
 }
 
 TEST_F(DormantDialogsTest, TheFlipIgnoresTouchesBetweenCardsAndAfterItAndBuyAllOnlyAsks) {
+    // A card tapped while the closed page shrinks away is no flip.
+    showFlip();
+    const eng::Vec2 at = centreOf(card(1));
+    MainScene* first = runningLobby();
+    tapNode(flipBg()->childByName("closebtn"));
+    tapAt(at);
+    EXPECT_EQ(coins(), 20000);
+    runFor(0.5);
+    ASSERT_NE(runningLobby(), first);
+
     screen_test::LogCapture log;
     showFlip(0);
     EXPECT_EQ(text(flipBg()->childByName("lostcoins")), ".0");
