@@ -72,6 +72,39 @@ bool takeSceneOption(int& argc, char** argv, int& room, std::string& error) {
 #endif
 // ---- end of --scene table ----
 
+// ---- --dialog NAME: the lobby with one dialog over it ----
+#ifdef DDZ_TABLE_SCENE
+#include "screens/dialogs/dormant/dev_dialogs.h"
+
+namespace {
+// Takes "--dialog NAME" out of the arguments; answers the named entry, null
+// when the option is not there (or, with `error` set, names no dialog).
+const dev_dialogs::Entry* takeDialogOption(int& argc, char** argv, std::string& error) {
+    const dev_dialogs::Entry* entry = nullptr;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) != "--dialog") {
+            rest.push_back(argv[i]);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = "--dialog needs the name of a dialog";
+            return nullptr;
+        }
+        entry = dev_dialogs::find(argv[++i]);
+        if (!entry) {
+            error = std::string("no dialog named ") + argv[i];
+            return nullptr;
+        }
+    }
+    for (std::size_t i = 0; i < rest.size(); ++i) argv[i] = rest[i];
+    argc = static_cast<int>(rest.size());
+    return entry;
+}
+}  // namespace
+#endif
+// ---- end of --dialog NAME ----
+
 int main(int argc, char** argv) {
     std::string error;
 #ifdef DDZ_TABLE_SCENE
@@ -82,6 +115,12 @@ int main(int argc, char** argv) {
                      "ddz: %s\n%s  --scene table      open the table directly\n"
                      "  --room N           with --scene table: the room (1010 1020 1030 1040 8001 8002)\n",
                      error.c_str(), ddzhost::usage().c_str());
+        return 2;
+    }
+    const dev_dialogs::Entry* dialog = takeDialogOption(argc, argv, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "ddz: %s\n  --dialog NAME      open the lobby with one dialog over it; the names:\n%s",
+                     error.c_str(), dev_dialogs::usage().c_str());
         return 2;
     }
 #endif
@@ -101,6 +140,11 @@ int main(int argc, char** argv) {
     if (tableScene) {
         TableApp table(DDZ_ART_DIR, room);
         ddzhost::DesktopRunner runner(*options, table);
+        return runner.run();
+    }
+    if (dialog) {
+        DialogApp app(DDZ_ART_DIR, *dialog);
+        ddzhost::DesktopRunner runner(*options, app);
         return runner.run();
     }
 #endif
