@@ -40,6 +40,13 @@ eng::Button* rowButton(const char* normal, const char* pressed, const char* capt
     return b;
 }
 
+// On a screen taller than the design's shape the height-made scale would
+// push the page past the sides: it is held to what the width allows.
+float widthFit() {
+    const eng::Size v = eng::Director::instance().visibleSize();
+    return v.height * 960 > v.width * 640 ? (v.width / 960) / (v.height / 640) : 1.0f;
+}
+
 // The lobby, or (a table run without one) only the page goes.
 void leaveForLobby(eng::Node* layer) {
     if (GameScene::goToLobby(false))
@@ -58,6 +65,7 @@ void EndingOver::Show(int success, int crackId, Callback retry, Callback next) {
     if (!layer) return;
     eng::Sprite* bg = df::addBackground(layer, kBackground, "GameRoom/imgDialongBg.png", eng::PictureSource::File,
                                         {0, 0}, df::BackgroundScale::File064);
+    bg->setScale(bg->scale() * widthFit());
     const eng::Size size = bg->contentSize();
     const float w = size.width, h = size.height;
     const bool won = success == 1;

@@ -1,5 +1,7 @@
 #include "screens/dialogs/ending_pack_dialog.h"
 
+#include <algorithm>
+
 #include "core/director.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/play_order_dialog.h"
@@ -26,7 +28,10 @@ void EndingPackDialog::Show(int level) {
     // both buttons lie on it and inside the screen.
     eng::Sprite* bg = df::addBackground(layer, kBackground, "img_jbdh_bg01.png", eng::PictureSource::Frame, {0, 0},
                                         df::BackgroundScale::Frame);
-    const float s = eng::Director::instance().visibleSize().height / 640;
+    // The height-made scale, held to what the width allows on a tall screen.
+    const eng::Size v = eng::Director::instance().visibleSize();
+    const float s = std::min(v.height / 640, v.width / 960);
+    bg->setScale(s);
     const eng::Size size = bg->contentSize();
     bg->setPosition(bg->position() + eng::Vec2{(kDx + size.width / 2 - 480) * s, (320 - kDy - size.height / 2) * s});
     struct Picture {

@@ -1,5 +1,6 @@
 #include "screens/dialogs/play_order_dialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/director.h"
@@ -143,6 +144,10 @@ void PlayOrderDialog::Show(int level) {
     const float s = eng::Director::instance().visibleSize().height / 640;
     eng::Sprite* bg = df::addBackground(layer, kBackground, "img_ddz_cj_bg02.png", eng::PictureSource::Frame,
                                         {26 / s, 0}, df::BackgroundScale::Frame);
+    // On a screen taller than the design's shape the height-made scale is held
+    // to what the width allows.
+    const eng::Size v = eng::Director::instance().visibleSize();
+    bg->setScale(std::min(v.height / 640, v.width / 960));
     const eng::Size size = bg->contentSize();
 
     eng::Sprite* edge = eng::Sprite::createWithFrameName("img_ddz_cj_bian.png");
