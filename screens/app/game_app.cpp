@@ -7,6 +7,7 @@
 #include "platform/file_utils.h"
 #include "screens/app/loading.h"
 #include "screens/dialogs/card_type_sel.h"
+#include "screens/dialogs/ending_over.h"
 #include "screens/dialogs/set_dialog.h"
 #include "screens/lobby/main_scene.h"
 #include "screens/services/host_bridge.h"
@@ -48,6 +49,7 @@ bool GameApp::launch() {
     MainScene::registerHooks();
     registerSettingsAndProfileDialogs();
     CardTypeSel::registerWithTable();
+    EndingOver::registerAtTable();
 
     director.runWithScene(Loading::createScene());
     return true;

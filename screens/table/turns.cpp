@@ -73,6 +73,7 @@ void GameScene::AIPlayCards(int seat) {
         showCardCount(seat);
         playCardSound(type, cards, sex);
         PlayCardTypeAni(type);
+        if (isEndgame()) endingShowLR(seat, cards, count);
     }
     if (gamgeEnd() != -1) return;
 
