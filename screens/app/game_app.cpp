@@ -6,6 +6,7 @@
 #include "core/director.h"
 #include "platform/file_utils.h"
 #include "screens/app/loading.h"
+#include "screens/dialogs/lobby/reward_dialogs.h"
 #include "screens/lobby/main_scene.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
@@ -41,6 +42,7 @@ bool GameApp::launch() {
     PersonData::getInstance()->init();
     JniCallCplus::install();
     MainScene::registerHooks();
+    registerRewardDialogs();
 
     director.runWithScene(Loading::createScene());
     return true;
