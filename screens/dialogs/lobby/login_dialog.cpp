@@ -159,6 +159,7 @@ void LoginDialog::Show(int day, bool flag, Callback callback) {
     if (!layer) return;
     eng::Sprite* bg = df::addBackground(layer, kBackground, "GameRoom/signBg.png", eng::PictureSource::File,
                                         {0, 40}, df::BackgroundScale::File08);
+    reward_dialogs::fitWidth(bg, 0, bg->contentSize().width);
     const eng::Size size = bg->contentSize();
     const float bw = size.width, bh = size.height;
     eng::WeakRef<eng::Node> weakLayer(layer);

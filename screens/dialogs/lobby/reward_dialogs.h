@@ -25,6 +25,14 @@
 
 void registerRewardDialogs();
 
+namespace reward_dialogs {
+// Shrinks a centred dialog background below its frame scale when the part of
+// it from `left` to `right` (its own units; elements may stand beyond its
+// edges) would not fit across the visible width: a window taller than 3:2
+// makes the frame scale grow while the width stays 960.
+void fitWidth(eng::Node* background, float left, float right);
+}  // namespace reward_dialogs
+
 class LoginDialog : public Dialog {
 public:
     // Opens the dialog for streak day `day` (the grid shows days above 7 as

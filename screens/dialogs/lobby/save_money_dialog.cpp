@@ -65,6 +65,8 @@ void SaveMoneyDialog::Show(Callback callback) {
     if (!layer) return;
     eng::Sprite* bg = df::addBackground(layer, "SaveMoneyimgBg", "SaveMoney/imgBg.png", eng::PictureSource::File,
                                         {-40, 20}, df::BackgroundScale::File07);
+    // The close button and the arrow with its amount stand right of the picture.
+    reward_dialogs::fitWidth(bg, 0, bg->contentSize().width + 260);
     const eng::Size size = bg->contentSize();
     const float bw = size.width, bh = size.height;
     eng::WeakRef<eng::Node> weakLayer(layer);

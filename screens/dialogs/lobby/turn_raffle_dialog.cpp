@@ -256,6 +256,7 @@ void TurnRaffleDialog::Show(Callback callback) {
     });
     eng::Sprite* bg = df::addBackground(layer, "turnrafflebg", "TurnRaffle/turnraffleBg.png",
                                         eng::PictureSource::File, {0, 50}, df::BackgroundScale::File07);
+    reward_dialogs::fitWidth(bg, 0, bg->contentSize().width);
     const eng::Size size = bg->contentSize();
     const float bw = size.width, bh = size.height;
     eng::WeakRef<eng::Node> weakLayer(layer);
@@ -271,7 +272,9 @@ void TurnRaffleDialog::Show(Callback callback) {
 
     text(bg, "raffleword1", 40, {bw * 2 / 3 - 110, 240}, "word1");
     text(bg, "raffleword2", 28, {bw * 2 / 3 - 110, 190}, "word2");
-    text(bg, "raffleword3", 28, {bw * 2 / 3 - 110, 160}, "word3");
+    // 10 lower than the line spacing of the second would allow, so the two
+    // lines do not run into each other.
+    text(bg, "raffleword3", 28, {bw * 2 / 3 - 110, 150}, "word3");
 
     const eng::Vec2 centre{bw * 35 / 112, bh / 3};
     eng::Sprite* wheel = eng::Sprite::create("TurnRaffle/turnraffleSp1.png");
