@@ -112,8 +112,10 @@ int LoginDialog::getCoin(int mode, int day, bool /*flag*/, bool /*lightLater*/) 
     eng::Node* bg = background();
     if (!bg) return -1;
     const int today = day >= 1 ? shownDay(day) : 0;
+    // No streak day: there is no cell to claim in.
+    if (mode == -2 && today == 0) return -1;
     int answer = 0;
-    if (mode == -2 && today > 0) {
+    if (mode == -2) {
         answer = ddzProject::manager_GetddzLianXuUsed(1);
         if (answer != 0) {
             // Nothing was paid: the grid stays as it is.

@@ -114,6 +114,8 @@ void MissionDialog::Show(Callback callback) {
     page->setAnchorPoint({0, 0});
     page->setPosition(0, 0);
     page->setName("pagebg");
+    // A window taller than the picture would show the lobby above it.
+    if (const float ph = page->contentSize().height; ph > 0 && h > ph) page->setScaleY(h / ph);
     layer->addChild(page);
 
     eng::Sprite* top = eng::Sprite::create("MainScene/imgTopBg.png");

@@ -145,6 +145,8 @@ TEST_F(RewardShotTest, MissionRowsKeepTheirTextsLeftOfTheirButtons) {
         SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
         lobbyIn(shape);
         ASSERT_TRUE(tap("middlenode/entries/task"));
+        // The page covers the lobby in every shape.
+        EXPECT_TRUE(screenBox().inside(worldBox(sceneChild("missonlayer")->childByName("pagebg"))));
         auto* list = dynamic_cast<eng::ScrollView*>(MissionDialog::list());
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->childCount(), 4u);

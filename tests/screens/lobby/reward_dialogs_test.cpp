@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "cards/utils.h"
 #include "lobby_harness.h"
@@ -454,6 +455,14 @@ TEST_F(WheelTest, EverySectorRestsUnderThePointerAtItsPrizeAndPaysItOnce) {
         EXPECT_FALSE(wheelShown("highlight"));
         EXPECT_EQ(coins(), start + c.coins) << "and only once";
     }
+}
+
+TEST_F(WheelTest, SpinsInTheSameSecondDrawFromTheGamesRandomSourceAndDiffer) {
+    // The clock stands still: a generator seeded from the time alone would
+    // give the same sector every time.
+    std::set<int> sectors;
+    for (int i = 0; i < 12; ++i) sectors.insert(TurnRaffleDialog::sectorOfDraw(TurnRaffleDialog::drawSource()));
+    EXPECT_GT(sectors.size(), 1u);
 }
 
 TEST_F(WheelTest, FreeSpinThenTheCountdownThenOneVideoSpinPerVideo) {
