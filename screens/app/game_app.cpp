@@ -9,6 +9,7 @@
 #include "screens/dialogs/card_type_sel.h"
 #include "screens/dialogs/ending_over.h"
 #include "screens/dialogs/set_dialog.h"
+#include "screens/dialogs/lobby/reward_dialogs.h"
 #include "screens/lobby/main_scene.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
@@ -50,6 +51,7 @@ bool GameApp::launch() {
     registerSettingsAndProfileDialogs();
     CardTypeSel::registerWithTable();
     EndingOver::registerAtTable();
+    registerRewardDialogs();
 
     director.runWithScene(Loading::createScene());
     return true;
