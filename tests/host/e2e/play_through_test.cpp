@@ -432,6 +432,16 @@ bool blueButtonAt(const Screen& screen, const Screen::Picture& pic, float x, flo
 // The lobby's coin digits: the box of the top bar's coin count.
 constexpr float kCoinX0 = 235, kCoinX1 = 400, kCoinY0 = 640 - 62, kCoinY1 = 640 - 28;
 
+// The daily sign-in pops up over the lobby while today's reward waits. A
+// player who came to play closes it with its red button (top right of the
+// panel) and finds the lobby under it.
+void closeSignInIfShown(const Game& game, Screen& screen, std::size_t lobbyLine) {
+    if (game.waitFor("SignDialog", 3s, lobbyLine) < 0) return;
+    std::this_thread::sleep_for(500ms);   // the pop-up's entrance
+    screen.click(869, 640 - 103);
+    std::this_thread::sleep_for(800ms);   // its close animation
+}
+
 class PlayThrough : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -477,6 +487,7 @@ TEST_F(PlayThrough, FromTheSplashThroughARoundAndBackWithTheCoinsKept) {
         // The splash, the loading page, then the lobby.
         long lobby = game.waitFor("scene: mainlayer", 90s);
         ASSERT_GE(lobby, 0) << "no lobby\n" << game.tail();
+        closeSignInIfShown(game, screen, static_cast<std::size_t>(lobby));
         std::this_thread::sleep_for(1500ms);   // the lobby's entrance moves settle
         firstLobby = screen.grab();
         savePng(firstLobby, (shots_ / "1-lobby.png").string());
@@ -544,6 +555,7 @@ TEST_F(PlayThrough, FromTheSplashThroughARoundAndBackWithTheCoinsKept) {
             back = game.waitFor("scene: mainlayer", 3s, before) >= 0;
         }
         ASSERT_TRUE(back) << "the settlement's back button led nowhere\n" << game.tail();
+        closeSignInIfShown(game, screen, static_cast<std::size_t>(game.find("scene: mainlayer", static_cast<std::size_t>(settled))));
         std::this_thread::sleep_for(1500ms);
         lobbyAfterRound = screen.grab();
         savePng(lobbyAfterRound, (shots_ / "6-lobby-after-round.png").string());
@@ -557,7 +569,9 @@ TEST_F(PlayThrough, FromTheSplashThroughARoundAndBackWithTheCoinsKept) {
     {
         Game game(x.display(), data_, (shots_ / "ddz.log").string());
         ASSERT_TRUE(screen.findWindow(30s));
-        ASSERT_GE(game.waitFor("scene: mainlayer", 90s), 0) << "no lobby on the second start\n" << game.tail();
+        long lobby = game.waitFor("scene: mainlayer", 90s);
+        ASSERT_GE(lobby, 0) << "no lobby on the second start\n" << game.tail();
+        closeSignInIfShown(game, screen, static_cast<std::size_t>(lobby));
         std::this_thread::sleep_for(1500ms);
         Screen::Picture second = screen.grab();
         savePng(second, (shots_ / "7-second-start.png").string());
@@ -591,7 +605,9 @@ TEST_F(PlayThrough, EveryWindowShapeShowsTheWholeDesignAndClicksHit) {
         ASSERT_TRUE(game.started());
         ASSERT_TRUE(screen.findWindow(30s)) << "no game window\n" << game.tail();
         screen.resize(s.w, s.h);
-        ASSERT_GE(game.waitFor("scene: mainlayer", 90s), 0) << "no lobby\n" << game.tail();
+        long lobby = game.waitFor("scene: mainlayer", 90s);
+        ASSERT_GE(lobby, 0) << "no lobby\n" << game.tail();
+        closeSignInIfShown(game, screen, static_cast<std::size_t>(lobby));
         std::this_thread::sleep_for(1500ms);
         Screen::Picture pic = screen.grab();
         savePng(pic, (shots_ / ("lobby-" + size + ".png")).string());
