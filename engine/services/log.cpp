@@ -114,7 +114,7 @@ void reportMissing(const char* kind, const std::string& name, const char* conseq
     if (g_strict)
         logf(LogPriority::Error, kMissingTag, "%s '%s' not found%s", kind, name.c_str(), tail);
     else
-        logf(firstReport(std::string(kind) + '\x1f' + name) ? LogPriority::Error : LogPriority::Debug, kind,
+        logf(firstReport(name) ? LogPriority::Error : LogPriority::Debug, kind,
              "%s '%s' not found%s", kind, name.c_str(), tail);
 }
 

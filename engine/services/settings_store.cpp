@@ -316,14 +316,13 @@ bool SettingsStore::contains(const std::string& key) {
 
 bool SettingsStore::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
-    ensureLoaded();
-    return !dirty_ || persist();
+    // Into the file of the folder they were set in.
+    return !loaded_ || !dirty_ || persist();
 }
 
 bool SettingsStore::hasUnwritten() {
     std::lock_guard<std::mutex> lock(mutex_);
-    ensureLoaded();
-    return dirty_;
+    return loaded_ && dirty_;
 }
 
 void SettingsStore::reload() {

@@ -135,13 +135,13 @@ TexturePtr TextureCache::load(const std::string& name) {
     if (TexturePtr t = get(name)) return t;
     std::string path = FileUtils::instance().fullPath(name);
     if (path.empty()) {
-        logf(firstReport("texture\x1f" + name) ? LogPriority::Error : LogPriority::Debug, "texture",
+        logf(firstReport(name) ? LogPriority::Error : LogPriority::Debug, "texture",
              "picture '%s' not found", name.c_str());
         return nullptr;
     }
     std::shared_ptr<Texture> decoded = decodePictureFile(path);
     if (!decoded) {
-        logf(firstReport("texture\x1f" + name) ? LogPriority::Error : LogPriority::Debug, "texture",
+        logf(firstReport(name) ? LogPriority::Error : LogPriority::Debug, "texture",
              "picture '%s' (%s) cannot be decoded", name.c_str(), path.c_str());
         return nullptr;
     }
@@ -183,7 +183,7 @@ void TextureCache::finishAsync(const std::string& key, std::shared_ptr<Texture> 
             result = decoded;
         }
     } else {
-        logf(firstReport("texture\x1f" + key) ? LogPriority::Error : LogPriority::Debug, "texture",
+        logf(firstReport(key) ? LogPriority::Error : LogPriority::Debug, "texture",
              "picture '%s' could not be loaded", key.c_str());
     }
     if (done) done(result);

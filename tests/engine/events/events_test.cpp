@@ -293,6 +293,7 @@ TEST_F(EventsTest, AGoingSceneTakesNoMoreInput) {
     EXPECT_EQ(log, (Log{"a began", "first 6", "a cancelled"}));
     EXPECT_TRUE(director().isLeaving(a));
 
+    Ref<Node> held(a);   // the old scene's node, kept past its scene
     frames(1);
     EXPECT_FALSE(director().isLeaving(director().runningScene()));
     EXPECT_TRUE(director().isLeaving(a)) << "a node of a scene that went";

@@ -67,6 +67,8 @@ TEST_F(LeavingSceneTest, ATableLeftTheFrameBeforeItsDealChargesNothing) {
             ++toDeal;
         }
         ASSERT_LT(toDeal, 600);
+        // The probe's round is given up here, so the leave below has no round of its own to abandon.
+        if (ddzProject::CheckCurrentPlayEnd() == -1) ddzProject::CurrentPlayAbort();
         setCoins(5000);
 
         openTable(mode);

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <map>
 #include <cstdlib>
 #include <random>
@@ -101,6 +103,9 @@ protected:
         if (delta != 0) {
             bool explained = false;
             for (int paid : answersPaid_) explained |= delta == paid;
+            // Leaving a table in mid-round gives the round up: the abandonment's
+            // loss, taken as the table goes.
+            if (wasTable_ && lastPlayEnd_ == -1 && delta < 0) explained = true;
             if (table()) {
                 // A round's end pays the settlement; a level's deal takes its fee.
                 if (playEnd != -1 && lastPlayEnd_ == -1) {
@@ -125,6 +130,7 @@ protected:
             EXPECT_EQ(static_cast<int>(info.m_Score), now) << where();
         }
         lastPlayEnd_ = playEnd;
+        wasTable_ = table() != nullptr;
         coinsBefore_ = now;
         answersPaid_.clear();
 
@@ -246,6 +252,7 @@ protected:
     int frame_ = 0;
     int coinsBefore_ = 0;
     int lastPlayEnd_ = -1;
+    bool wasTable_ = false;
     int rounds_ = 0;
     std::size_t maxNodes_ = 0;
     std::vector<int> answersPaid_;
@@ -266,9 +273,14 @@ TEST_P(MonkeyTest, RandomInputFromTheLaunchOn) {
     ASSERT_TRUE(app.launch());
     coinsBefore_ = coins();
     // The splash and the loading page, then the lobby.
-    for (int i = 0; i < 60 * 20 && !lobby(); ++i) step();
+    // The atlases load on a worker thread: give it real time between frames.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!lobby() && std::chrono::steady_clock::now() < limit) {
+        step();
+        if (frame_ > 60 * 6) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_NE(lobby(), nullptr) << "no lobby after the loading page";
-    const int minutes = envInt("DDZ_MONKEY_MINUTES", 3);
+    const int minutes = envInt("DDZ_MONKEY_MINUTES", 10);
     const int end = frame_ + minutes * 60 * 60;
     while (frame_ < end && !HasFatalFailure()) {
         act();
