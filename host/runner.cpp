@@ -13,6 +13,7 @@
 #include "core/director.h"
 #include "events/events.h"
 #include "host/desktop_host.h"
+#include "nodes/scene.h"
 #include "platform/file_utils.h"
 #include "services/audio.h"
 #include "services/log.h"
@@ -49,13 +50,14 @@ bool parseLong(const char* text, long min, long& out) {
 }  // namespace
 
 std::string usage() {
-    return "usage: ddz [--offscreen DIR] [--frames N] [--dt S] [--shot-every N] [--data DIR]\n"
+    return "usage: ddz [--offscreen DIR] [--frames N] [--dt S] [--shot-every N] [--data DIR] [--verbose]\n"
            "  --offscreen DIR   render into PNG files in DIR instead of a window\n"
            "  --frames N        stop after N frames\n"
            "  --dt S            step S seconds per frame (deterministic runs)\n"
            "  --shot-every N    write every Nth frame (offscreen; default: the last one)\n"
            "  --data DIR        the writable folder (default " +
-           defaultDataDir() + ")\n";
+           defaultDataDir() + ")\n"
+           "  --verbose         write the debug lines too (also DDZ_VERBOSE=1); else warnings and errors\n";
 }
 
 std::string defaultDataDir() {
@@ -96,6 +98,8 @@ std::optional<RunOptions> parseOptions(int argc, const char* const* argv, std::s
                 return std::nullopt;
             }
             o.dt = d;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data") {
             const char* v = value("a folder");
             if (!v) return std::nullopt;
@@ -106,7 +110,22 @@ std::optional<RunOptions> parseOptions(int argc, const char* const* argv, std::s
         }
     }
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    if (const char* v = std::getenv("DDZ_VERBOSE"); v && *v && std::string(v) != "0") o.verbose = true;
     return o;
+}
+
+bool resourcesPresent(const std::string& dir, std::string& why) {
+    struct stat st{};
+    if (dir.empty() || ::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        why = "the folder " + dir + " does not exist";
+        return false;
+    }
+    const std::string stamp = dir + "/.art-stamp";
+    if (::stat(stamp.c_str(), &st) != 0) {
+        why = dir + " holds no finished generation (no .art-stamp)";
+        return false;
+    }
+    return true;
 }
 
 DesktopRunner::DesktopRunner(RunOptions options, eng::Application& app) : options_(std::move(options)), app_(app) {}
@@ -118,9 +137,14 @@ DesktopRunner::~DesktopRunner() {
     eng::SettingsStore::instance().flush();   // what the pot tick held back
     eng::setHost(nullptr);
     eng::Audio::instance().setBackend(nullptr);
+    if (previousLogLevel_ >= 0) eng::setLogLevel(static_cast<eng::LogPriority>(previousLogLevel_));
 }
 
 bool DesktopRunner::start(std::string* note) {
+    // A player's terminal gets the warnings and errors; the screens' and the
+    // engine's debug lines only when asked for.
+    previousLogLevel_ = static_cast<int>(eng::logLevel());
+    eng::setLogLevel(options_.verbose ? eng::LogPriority::Debug : eng::LogPriority::Warn);
     eng::FileUtils& files = eng::FileUtils::instance();
     files.setResourceRoot(options_.resourceDir);
     if (!makeDirs(options_.dataDir)) {
@@ -183,17 +207,17 @@ void DesktopRunner::pumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                     mouseDown_ = true;
-                    d.touchBegan(0, d.windowToDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                    d.touchBegan(0, window_->toDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_)
-                    d.touchMoved(0, d.windowToDesign({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+                    d.touchMoved(0, window_->toDesign({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    d.touchEnded(0, d.windowToDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                    d.touchEnded(0, window_->toDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
                 }
                 break;
             case SDL_KEYDOWN:
@@ -231,6 +255,18 @@ void DesktopRunner::pumpEvents() {
     }
 }
 
+void DesktopRunner::logSceneChange() {
+    eng::Scene* scene = eng::Director::instance().runningScene();
+    if (scene == lastScene_) return;
+    lastScene_ = scene;
+    // The scene is told by the names of its layers (the lobby's "mainlayer").
+    std::string names;
+    if (scene)
+        for (eng::Node* child : scene->children())
+            if (!child->name().empty()) names += (names.empty() ? "" : " ") + child->name();
+    eng::logf(eng::LogPriority::Debug, "runner", "scene: %s", names.empty() ? "(unnamed)" : names.c_str());
+}
+
 void DesktopRunner::screenshot() {
     if (!offscreen_) return;
     bool last = options_.frames > 0 && framesRun_ >= options_.frames;
@@ -256,6 +292,7 @@ bool DesktopRunner::frame() {
         return true;
     }
     d.step(dt);
+    logSceneChange();
     if (host_) host_->tick(dt);
     ++framesRun_;
     screenshot();

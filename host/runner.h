@@ -26,6 +26,7 @@ struct RunOptions {
     long shotEvery = 0;         // --shot-every N: write every Nth frame (0: only the last)
     std::string dataDir;        // --data DIR: the writable folder
     std::string resourceDir;    // the resource root (built in; not an option)
+    bool verbose = false;       // --verbose (or DDZ_VERBOSE=1): the debug lines too
 
     static constexpr long kFallbackFrames = 720;
     static constexpr long kFallbackShotEvery = 60;
@@ -61,6 +62,7 @@ public:
 private:
     void pumpEvents();
     void screenshot();
+    void logSceneChange();
 
     RunOptions options_;
     eng::Application& app_;
@@ -73,7 +75,13 @@ private:
     long framesRun_ = 0;
     long shots_ = 0;
     uint64_t lastTicks_ = 0;
+    int previousLogLevel_ = -1;
+    const void* lastScene_ = nullptr;   // only compared, never used
 };
+
+// Whether `dir` holds the generated resources whole (the generator's stamp,
+// written last); `why` says what is missing when not.
+bool resourcesPresent(const std::string& dir, std::string& why);
 
 // The folder for the app's data when no --data is given.
 std::string defaultDataDir();

@@ -11,6 +11,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-wqy-microhei
   xvfb
+  libxtst-dev   # the end-to-end test's real clicks and keys (the X test extension)
 )
 # The art generator (tools/artgen): cairo and pango to draw, espeak-ng for the
 # voices, fluidsynth with a General MIDI sound font for the music, lame for MP3,

@@ -4,6 +4,7 @@
 // here knows about a window or a pixel format.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,23 +63,36 @@ struct FrameInfo {
     Node* top = nullptr;
 };
 
-// Design units to pixels, written down once. The visible area is 960 design
-// units wide whatever the target (fixed-width policy), so one factor serves
-// both axes: pixels per unit = pixel width / visible width. Design y runs up
-// from the bottom-left, pixel y down from the top-left. The window's mouse
-// goes back through `toDesign`.
+// Design units to pixels, written down once. The visible area is fitted whole
+// into the target with one factor for both axes (pixels per unit) and centred:
+// where the target's shape differs from the visible area's (a desktop window
+// of any shape showing the 960 x 640 design), bars are left on two sides.
+// Under the fixed-width policy the shapes agree and there are no bars. Design y
+// runs up from the bottom-left, pixel y down from the top-left. The window's
+// mouse goes back through `toDesign`.
 struct PixelMapping {
     float scale = 1;         // pixels per design unit
     float pixelHeight = 0;
+    float offsetX = 0;       // the bar left of the visible area, pixels
+    float offsetY = 0;       // the bar above it (and below), pixels
 
     static PixelMapping of(Size visibleSize, Size pixelSize) {
         PixelMapping m;
-        m.scale = visibleSize.width > 0 ? pixelSize.width / visibleSize.width : 1;
         m.pixelHeight = pixelSize.height;
+        if (!(visibleSize.width > 0) || !(visibleSize.height > 0)) return m;
+        float sx = pixelSize.width / visibleSize.width, sy = pixelSize.height / visibleSize.height;
+        m.scale = std::min(sx, sy);
+        // Bars under half a pixel are rounding, not a different shape.
+        float barX = (pixelSize.width - visibleSize.width * m.scale) / 2;
+        float barY = (pixelSize.height - visibleSize.height * m.scale) / 2;
+        m.offsetX = barX >= 0.5f ? barX : 0;
+        m.offsetY = barY >= 0.5f ? barY : 0;
         return m;
     }
-    Vec2 toPixels(Vec2 design) const { return {design.x * scale, pixelHeight - design.y * scale}; }
-    Vec2 toDesign(Vec2 pixel) const { return {pixel.x / scale, (pixelHeight - pixel.y) / scale}; }
+    Vec2 toPixels(Vec2 design) const {
+        return {offsetX + design.x * scale, pixelHeight - offsetY - design.y * scale};
+    }
+    Vec2 toDesign(Vec2 pixel) const { return {(pixel.x - offsetX) / scale, (pixelHeight - offsetY - pixel.y) / scale}; }
 };
 
 class RenderBackend {

@@ -41,6 +41,7 @@ struct SdlBackend::Impl : public Canvas {
     std::unordered_map<const Texture*, Upload> uploads;
     std::unordered_map<std::string, RasterText> texts;
     std::vector<SDL_Rect> clips;   // pixel rectangles, each inside the one below
+    std::size_t baseClips = 0;     // the visible area's own clip when bars are left
     bool clipEmpty = false;
 
     ~Impl() override { clear(); }
@@ -221,6 +222,18 @@ struct SdlBackend::Impl : public Canvas {
         if (!clipEmpty) SDL_RenderSetClipRect(renderer, &r);
     }
 
+    // Nothing is drawn into the bars beside the visible area: a node placed
+    // past the design's edge stays out of sight as it would on the phone.
+    void startClips(Size visible) {
+        clips.clear();
+        baseClips = 0;
+        if (map.offsetX > 0 || map.offsetY > 0) {
+            pushClip(Rect({0, 0}, visible));
+            baseClips = 1;
+        }
+        applyClip();
+    }
+
     void pushClip(const Rect& world) override {
         Vec2 a = map.toPixels({world.minX(), world.maxY()});   // top-left in pixels
         Vec2 b = map.toPixels({world.maxX(), world.minY()});
@@ -238,7 +251,7 @@ struct SdlBackend::Impl : public Canvas {
     }
 
     void popClip() override {
-        if (!clips.empty()) clips.pop_back();
+        if (clips.size() > baseClips) clips.pop_back();
         applyClip();
     }
 };
@@ -258,16 +271,17 @@ void SdlBackend::renderFrame(Scene* scene, const FrameInfo& info) {
     }
     m.pixels = Size(static_cast<float>(w), static_cast<float>(h));
     m.map = PixelMapping::of(info.visibleSize, m.pixels);
-    m.clips.clear();
-    m.applyClip();
+    m.startClips(info.visibleSize);
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
     if (scene) scene->visit(m, Affine::identity(), 255, true);
-    m.clips.clear();
-    m.applyClip();
+    m.startClips(info.visibleSize);
     if (info.overlay.a > 0) m.fillRect(Affine::identity(), Rect({0, 0}, info.visibleSize), info.overlay);
     if (info.top) info.top->visit(m, Affine::identity(), 255, true);
+    m.clips.clear();
+    m.baseClips = 0;
+    m.applyClip();
     m.prune();
 }
 

@@ -109,9 +109,25 @@ void WindowTarget::attach() {
 }
 
 void WindowTarget::syncSize() {
+    // The window stands for a phone screen of the design's own shape: the
+    // visible area is the whole design whatever the window's size, so no
+    // screen lays out differently after a resize; the drawing fits it in.
+    Director& d = Director::instance();
+    d.setFrameSize(d.designSize().width, d.designSize().height);
+}
+
+Size WindowTarget::windowSize() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (w > 0 && h > 0) Director::instance().setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return Size(static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h)));
+}
+
+Vec2 WindowTarget::toDesign(Vec2 point) const {
+    return PixelMapping::of(Director::instance().visibleSize(), windowSize()).toDesign(point);
+}
+
+Vec2 WindowTarget::toWindow(Vec2 design) const {
+    return PixelMapping::of(Director::instance().visibleSize(), windowSize()).toPixels(design);
 }
 
 void WindowTarget::renderFrame(Scene* scene, const FrameInfo& info) {

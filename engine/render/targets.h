@@ -1,7 +1,8 @@
 // Where frames go: a window on the desktop, or an offscreen picture that needs
 // no display at all. Both draw through SdlBackend and are RenderBackends the
-// director can be given; `attach` also tells the director the target's pixel
-// size, so the visible design area follows its aspect ratio.
+// director can be given. An offscreen target's `attach` tells the director its
+// pixel size, so the visible design area follows its aspect ratio; a window
+// keeps the design's shape and fits it in (see WindowTarget).
 #pragma once
 
 #include <cstdint>
@@ -55,7 +56,9 @@ private:
     uint64_t frames_ = 0;
 };
 
-// A resizable desktop window; the design area is scaled into it.
+// A resizable desktop window. The whole design area (960 x 640) is scaled to
+// fit into it, centred, with black bars where the window's shape differs; the
+// director sees the design's shape whatever the window's size.
 class WindowTarget : public RenderBackend {
 public:
     // Null when there is no display (SDL finds only its offscreen or dummy
@@ -68,8 +71,15 @@ public:
 
     // Makes the director draw here and gives it the window's size.
     void attach();
-    // The window was resized: the director's frame size follows.
+    // The window was resized: the director keeps the design's shape (the
+    // drawing follows the window's size by itself).
     void syncSize();
+    // The window's size in its own (mouse) coordinates.
+    Size windowSize() const;
+    // A window point (origin top-left, the mouse's coordinates) in design
+    // units (origin bottom-left), and back; the bars map outside the design.
+    Vec2 toDesign(Vec2 point) const;
+    Vec2 toWindow(Vec2 design) const;
 
     void renderFrame(Scene* scene, const FrameInfo& info) override;
     uint64_t framesDrawn() const { return frames_; }

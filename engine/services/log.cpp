@@ -23,6 +23,9 @@ LogSink& currentSink() {
     return sink;
 }
 
+std::atomic<bool> g_hasSink{false};
+bool hasSink() { return g_hasSink.load(); }
+
 const char* priorityLetter(LogPriority p) {
     switch (p) {
         case LogPriority::Debug: return "D";
@@ -33,9 +36,17 @@ const char* priorityLetter(LogPriority p) {
     return "?";
 }
 
+std::atomic<LogPriority> g_level{LogPriority::Debug};
+
 }  // namespace
 
+void setLogLevel(LogPriority lowest) { g_level = lowest; }
+LogPriority logLevel() { return g_level; }
+
 void logf(LogPriority priority, const char* tag, const char* format, ...) {
+    // Lines below the level that would go to standard error are not even
+    // formatted; a sink (a test's capture) sees them all.
+    if (priority < g_level.load() && !hasSink()) return;
     std::string line;
     if (format) {
         va_list args;
@@ -58,6 +69,7 @@ void logf(LogPriority priority, const char* tag, const char* format, ...) {
     // that lock, so its own lines go to standard error instead.
     static thread_local bool inSink = false;
     if (inSink) {
+        if (priority < g_level.load()) return;
         std::fprintf(stderr, "%s/%s: %s\n", priorityLetter(priority), tagText.c_str(), line.c_str());
         return;
     }
@@ -69,7 +81,7 @@ void logf(LogPriority priority, const char* tag, const char* format, ...) {
         } reset{inSink};
         inSink = true;
         currentSink()(priority, tagText, line);
-    } else {
+    } else if (priority >= g_level.load()) {
         std::fprintf(stderr, "%s/%s: %s\n", priorityLetter(priority), tagText.c_str(), line.c_str());
     }
 }
@@ -77,6 +89,7 @@ void logf(LogPriority priority, const char* tag, const char* format, ...) {
 void setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lock(sinkMutex());
     currentSink() = std::move(sink);
+    g_hasSink = static_cast<bool>(currentSink());
 }
 
 LogSink logSink() {

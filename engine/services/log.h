@@ -18,6 +18,12 @@ void setLogSink(LogSink sink);
 // The sink in place now (empty: standard error), so a capture can pass lines on.
 LogSink logSink();
 
+// The lowest priority written to standard error (Debug unless changed; the
+// desktop game keeps Warn unless asked to be verbose). A sink installed with
+// setLogSink gets every line whatever the level.
+void setLogLevel(LogPriority lowest);
+LogPriority logLevel();
+
 // Strict mode (tests): a picture, frame or font that was asked for and is
 // missing is a fault of the test, not a quiet empty node. `reportMissing` writes
 // a debug line normally; in strict mode an error line under the tag

@@ -3,31 +3,81 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "services/log.h"
 
 namespace eng {
 
-MixerAudioBackend::MixerAudioBackend() {
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            logf(LogPriority::Info, "audio", "no audio: %s; sound is silent", SDL_GetError());
-            return;
+namespace {
+
+// The sound libraries below SDL (ALSA, the sound servers' clients) print
+// their own complaints straight to standard error while SDL looks for a
+// device; on a machine without one that is a screenful of noise. While the
+// device is being opened, standard error goes to /dev/null; our own line
+// says what came of it.
+class QuietStderr {
+public:
+    QuietStderr() {
+        if (std::getenv("DDZ_VERBOSE")) return;   // asked to see everything
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || ::dup2(null, STDERR_FILENO) < 0) {
+            if (saved_ >= 0) ::close(saved_);
+            saved_ = -1;
         }
-        ownsAudioSubsystem_ = true;
+        if (null >= 0) ::close(null);
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        logf(LogPriority::Info, "audio", "no audio device: %s; sound is silent", Mix_GetError());
-        Mix_Quit();
-        if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        ownsAudioSubsystem_ = false;
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
+MixerAudioBackend::MixerAudioBackend() {
+    std::string why;
+    {
+        QuietStderr quiet;
+        if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+                why = SDL_GetError();
+            else
+                ownsAudioSubsystem_ = true;
+        }
+        if (why.empty()) {
+            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) {
+                open_ = true;
+            } else {
+                why = Mix_GetError();
+                Mix_Quit();
+                if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                ownsAudioSubsystem_ = false;
+            }
+        }
+    }
+    if (!open_) {
+        logf(LogPriority::Warn, "audio", "no sound device (%s); the game plays silent", why.c_str());
         return;
     }
     Mix_AllocateChannels(16);
-    open_ = true;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {

@@ -6,6 +6,8 @@
 #include "core/director.h"
 #include "platform/file_utils.h"
 #include "screens/app/loading.h"
+#include "screens/dialogs/card_type_sel.h"
+#include "screens/dialogs/set_dialog.h"
 #include "screens/lobby/main_scene.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
@@ -44,6 +46,8 @@ bool GameApp::launch() {
     PersonData::getInstance()->init();
     JniCallCplus::install();
     MainScene::registerHooks();
+    registerSettingsAndProfileDialogs();
+    CardTypeSel::registerWithTable();
 
     director.runWithScene(Loading::createScene());
     return true;

@@ -16,7 +16,15 @@ ExitDialog::~ExitDialog() = default;
 namespace {
 constexpr const char* kLayer = "exitlayer";
 constexpr const char* kBackground = "exitbg";
+// The copy on screen, for Close.
+eng::WeakRef<eng::Node> g_layer;
 }  // namespace
+
+void ExitDialog::Close() {
+    if (!isOpen) return;
+    if (eng::Node* layer = g_layer.get()) df::removeNow(layer, isOpen);
+    g_layer.reset();
+}
 
 eng::Vec2 ExitDialog::middlePos(float x, float y) { return df::middlePos(kLayer, kBackground, 176, 151, x, y); }
 
@@ -27,6 +35,7 @@ void ExitDialog::Show(int mode, Callback callback) {
     sharedCallback = callback;
     df::DialogLayer* layer = df::openDialog(nullptr, kLayer, isOpen);
     if (!layer) return;
+    g_layer = layer;
     eng::Sprite* bg = df::addBackground(layer, kBackground, "GameRoom/imgRuleBg.png", eng::PictureSource::File,
                                         {0, 0}, df::BackgroundScale::File064);
     const eng::Size size = bg->contentSize();

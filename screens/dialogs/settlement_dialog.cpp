@@ -46,6 +46,7 @@ struct Seat {
         stripScale, coinsX, coinsScale;
     int sex, change, coins;
     bool lord;
+    const char* changeName;   // the change label's node name
 };
 
 void addSeat(eng::Node* bg, const Seat& s) {
@@ -61,7 +62,8 @@ void addSeat(eng::Node* bg, const Seat& s) {
     addAt(bg, frame(s.lord ? "img_zi_dz.png" : "img_zi_nm.png"), s.roleX, s.roleY);
     addAt(bg, frame(won(s.change) ? "img_zi_sheng.png" : "img_zi_bai.png"), s.resultX, s.resultY);
     addAt(bg, eng::Label::createWithCharMap(DetialDialog::changeText(s.change), "img_ddz_jb_number.png", 36, 47, '.'),
-          s.changeX, s.changeY, s.changeScale);
+          s.changeX, s.changeY, s.changeScale)
+        ->setName(s.changeName);
     eng::Sprite* strip = frame("img_ddz_sbxq_bg04.png");
     addAt(bg, strip, s.stripX, s.stripY, s.stripScale);
     const float h = strip->contentSize().height / 2;
@@ -75,6 +77,22 @@ void addSeat(eng::Node* bg, const Seat& s) {
     coins->setScale(s.coinsScale);
     coins->setPosition(s.coinsX, h);
     strip->addChild(coins);
+}
+
+// A dialog on screen over `layer`: a dialog layer added to the scene after it
+// and not closing (a closing copy has given up its name).
+bool dialogAbove(const eng::Node* layer) {
+    const eng::Node* scene = layer->parent();
+    if (!scene) return false;
+    bool above = false;
+    for (const eng::Node* n : scene->children()) {
+        if (n == layer) {
+            above = true;
+            continue;
+        }
+        if (above && dynamic_cast<const df::DialogLayer*>(n) && !n->name().empty() && n->isVisible()) return true;
+    }
+    return false;
 }
 
 // Closes the page and runs the next round's callback (next round or time-out).
@@ -114,11 +132,11 @@ void DetialDialog::Show(int baseScore, int springMultiple, int bombMultiple, int
     addAt(bg, frame(won(centerChange) ? "img_text_win.png" : "img_text_fail.png"), 385, 60);
 
     addSeat(bg, {126, 177, 0.8f, 127, 247, 251, 180, 253, 256, 0.3f, 143, 313, 0.8f, 46, 0.8f, leftSex, leftChange,
-                 leftCoins, lordSeat == 0});
+                 leftCoins, lordSeat == 0, "leftchange"});
     addSeat(bg, {382, 150, 1, 392, 244, 538, 180, 565, 234, 1, 397, 312, 1, 51, 1, centerSex, centerChange,
-                 centerCoins, lordSeat == 1});
+                 centerCoins, lordSeat == 1, "centerchange"});
     addSeat(bg, {126, 382, 0.8f, 127, 450, 250, 381, 254, 459, 0.3f, 143, 518, 0.8f, 46, 0.8f, rightSex, rightChange,
-                 rightCoins, lordSeat == 2});
+                 rightCoins, lordSeat == 2, "rightchange"});
 
     auto factor = [](int n) {
         return eng::Label::createWithCharMap(text(":%d", n), "img_ddz_cj_nb01.png", 18, 24, '0');
@@ -199,11 +217,18 @@ void DetialDialog::Show(int baseScore, int springMultiple, int bombMultiple, int
     clock->addChild(digits);
     pAlarmClockSP = clock;
     pAlarmClockLB = digits;
-    layer->schedule([](float dt) { Dialog::timeReduce(dt); }, 1.0f, "timeReduce");
-    layer->runAction(eng::sequence(eng::delay(nTime), eng::callWithNode([callback](eng::Node* l) {
-                                       l->unschedule("timeReduce");
-                                       finish(l, callback, false);
-                                   })));
+    // The countdown ticks once a second and presses next round at 0. It waits
+    // while another dialog lies over the page (the leave confirmation asked
+    // from it): no round is dealt under a question the player has not answered.
+    layer->schedule(
+        [layer, callback](float dt) {
+            if (dialogAbove(layer)) return;
+            Dialog::timeReduce(dt);
+            if (nTime > 0) return;
+            layer->unschedule("timeReduce");
+            finish(layer, callback, false);
+        },
+        1.0f, "timeReduce");
 
     // The win once more for a video: one video per press at most, and none
     // while the one asked is awaited.

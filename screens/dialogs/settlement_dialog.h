@@ -1,7 +1,8 @@
 // The end-of-round page of the rooms: who won, each seat's role, result, coin
 // change and coins, the base score and the multiples, and three buttons: back
-// to the lobby, next round (with a 20 s countdown that presses it by itself)
-// and, after a won round, a rewarded video that pays the win a second time.
+// to the lobby, next round (with a 20 s countdown that presses it by itself and
+// waits while another dialog is over the page) and, after a won round, a
+// rewarded video that pays the win a second time, once.
 // Main thread.
 #pragma once
 

@@ -51,6 +51,11 @@ void AudioManager::playBgSound(int kind) {
     eng::Audio::instance().playMusic(name + kEnding, loop);
 }
 
+void AudioManager::playBgSoundIfSilent(int kind) {
+    if (eng::Audio::instance().isMusicPlaying()) return;
+    playBgSound(kind);
+}
+
 bool AudioManager::bgSoundIsPlaying(bool restart) {
     if (!getIsPlayBomb()) return false;
     bool playing = eng::Audio::instance().isMusicPlaying();

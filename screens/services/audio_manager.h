@@ -23,6 +23,9 @@ public:
     // special music "special_exciting" once (not again while the flag is set).
     // Nothing while music is off; other kinds play nothing.
     void playBgSound(int kind);
+    // The settings' "music on": playBgSound(kind) unless music already plays,
+    // so a track that plays goes on instead of starting again.
+    void playBgSoundIfSilent(int kind);
     // While the special flag is set: whether music plays, and with `restart`
     // the table's track comes back once the special music has ended. False
     // while the flag is clear.

@@ -6,6 +6,7 @@
 #include "actions/actions.h"
 #include "core/director.h"
 #include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/leave_dialog.h"
 #include "screens/services/audio_manager.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
@@ -122,10 +123,19 @@ void GameScene::NewGameStart2() {
         goToLobby(false);
         return;
     }
+    // A leave confirmation still open was asked about the round before: it
+    // goes with it, so confirming can never abandon a round dealt under it.
+    ExitDialog::Close();
+    ++m_roundNumber;
     ddzProject::NewGame();
     // The round start may have brought in the stored record (or found it
     // still out of reach): its coins on the plate, and a toast on a change.
     save_notice::Tell();
+    for (int seat : {0, 2}) {
+        UserInfo_st info{};
+        ddzProject::manager_GetPlayerInfo(&info, seat);
+        (seat == 0 ? m_leftCoinsAtDeal : m_rightCoinsAtDeal) = info.m_Score;
+    }
     showEvScore();
     g_tableWildValue = 0;
     PrintNowCards(0);
@@ -145,6 +155,7 @@ void GameScene::NewGameStart2() {
         headIconEx(1, -1);
         return;
     }
+    noteCardInit();
     showLandlordCard(0);
     m_doubleMul = 1;
     ddzModeToDoCheckInfo info{};
@@ -313,10 +324,12 @@ void GameScene::shuffLordCards() {
             after(static_cast<float>(m_aiDelay), [this] { CallDoubelManage(); });
     };
     // The wild rank is picked on screen during these seconds.
-    if (g_tableWildValue > 0)
+    if (g_tableWildValue > 0) {
+        selectLaiZiRun();
         after(kWildPickSeconds, proceed);
-    else
+    } else {
         proceed();
+    }
 }
 
 void GameScene::CallDoubelManage() {

@@ -132,9 +132,16 @@ void GameScene::doKeyListener() {
 }
 
 void GameScene::backMainScene() {
-    Callback leave = [](eng::Node*) {
-        // A round that has ended (the settlement is open, or it is being
-        // counted down) is not abandoned: leaving then costs nothing.
+    // The confirmation is about the round on the table when it opens: leaving
+    // abandons (and charges) that round only, and only while it is still being
+    // played. Opened over an ended round (the settlement), before the first
+    // deal, or confirmed after another round was dealt, it charges nothing.
+    const int round = m_roundNumber;
+    const bool inRound = round > 0 && ddzProject::CheckCurrentPlayEnd() == -1;
+    eng::WeakRef<GameScene> self = this;
+    Callback leave = [self, round, inRound](eng::Node*) {
+        GameScene* table = self.get();
+        if (!inRound || !table || table->m_roundNumber != round) return;
         if (ddzProject::CheckCurrentPlayEnd() == -1) ddzProject::CurrentPlayAbort();
     };
     if (links().leaveDialog)

@@ -149,6 +149,15 @@ public:
 
     // ---- end of round ----
     int gamgeEnd();
+    // What each seat's coins really moved by in the settled round: the stake
+    // and the table fee together (the account's changes are the stake alone).
+    // The computers' from their coins at the deal; the user's by the account's
+    // rule: the fee is paid on top of the change unless the user could not pay
+    // and was left at 0, whose change is then all that moved.
+    struct SeatChanges {
+        int left, right, center;
+    };
+    static SeatChanges settledChanges(const Manager_Account& account, int leftAtDeal, int rightAtDeal);
     void showLoseCard(int winner);
     void showLandlordCard(int faceUp);
     void showDialogMul(int change, int which);
@@ -210,6 +219,30 @@ public:
     // ---- overlay strip ----
     void Greater(int hosting);
 
+    // ---- wild-card pick show (wild_show.cpp) ----
+    // Five backs shuffled three times, the middle one turned to the round's
+    // wild card, which flies into the info panel's wild slot (4.5 s in all).
+    void selectLaiZiRun();
+    // Lays out five new backs and starts one shuffle.
+    void selectLaiZi();
+    // Answers 0; nothing calls it.
+    int selectNormalType(int count, CCard* cards, int type);
+
+    // ---- card counter (note_card.cpp) ----
+    // Round start at a room: the counter button, and the strip (hidden) while
+    // the perk runs; earlier ones are removed first.
+    void noteCardInit();
+    // A new strip with its slide button and numbers (an earlier one goes).
+    void noteCards();
+    // The strip's numbers: flag 1 the computers' cards by rank, 0 a full deck.
+    void updateNoteCard(int flag);
+    // After a move at a room with the perk running: updateNoteCard(1).
+    void refreshNoteCard();
+    // The offer's buy step: 500 coins, seven days, a strip shown at once; too
+    // few coins or a refused charge: the "not enough coins" toast, no perk.
+    void noteCardPurchase();
+    const std::vector<eng::Label*>& noteCardLabels() const { return m_noteCardLabels; }
+
     // ---- read side, for the round flow and tests ----
     int playMode() const { return m_playMode; }
     int crackLevel() const { return m_crackLevel; }
@@ -241,6 +274,8 @@ public:
     int aiDelay() const { return m_aiDelay; }
     int curSeat() const { return m_curSeat; }
     int baseScore() const { return m_baseScore; }
+    // Rounds dealt at this table so far (the first is 1).
+    int roundNumber() const { return m_roundNumber; }
     int totalMul() const { return m_totalMul; }
     int grabMul() const { return m_grabMul; }
     int doubleMul() const { return m_doubleMul; }
@@ -325,6 +360,9 @@ private:
     eng::ProgressBar* m_batteryBar = nullptr;
     bool m_hosting = false;
     int m_refusedMoves = 0;
+    int m_roundNumber = 0;
+    // The computers' coins when the round was dealt.
+    int m_leftCoinsAtDeal = 0, m_rightCoinsAtDeal = 0;
 };
 
 // Hand orders: SortCard ascending by value while no landlord is decided and

@@ -3,6 +3,8 @@
 // a second later the losers' hands turn face up and the settlement opens, whose
 // callback deals the next round. An endgame level opens its result instead.
 // Also the info panel's bottom cards and multiple, used by the whole round.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "screens/dialogs/settlement_dialog.h"
@@ -76,12 +78,28 @@ void GameScene::settlementStep(int winner, int lord) {
                  {"m_RightRemanderScore = %d", account.m_RightRemanderScore}};
     for (const auto& line : lines) eng::logf(eng::LogPriority::Debug, kTag, line.format, line.value);
     eng::WeakRef<GameScene> self = this;
+    // The page shows what the coins beside each change really moved by.
+    const SeatChanges moved = settledChanges(account, m_leftCoinsAtDeal, m_rightCoinsAtDeal);
     DetialDialog::Show(m_baseScore, account.m_springCount, m_bombMul, m_doubleMul, m_grabMul, m_leftSex, m_rightSex,
-                       m_userSex, lord, account.m_LeftScoreCount, account.m_RightScoreCount,
-                       account.m_CenterScoreCount, account.m_LeftRemanderScore, account.m_CenterRemanderScore,
-                       account.m_RightRemanderScore, [self](eng::Node*) {
+                       m_userSex, lord, moved.left, moved.right, moved.center, account.m_LeftRemanderScore,
+                       account.m_CenterRemanderScore, account.m_RightRemanderScore, [self](eng::Node*) {
                            if (GameScene* table = self.get()) table->NewGameStart2();
                        });
+}
+
+GameScene::SeatChanges GameScene::settledChanges(const Manager_Account& account, int leftAtDeal, int rightAtDeal) {
+    auto clamp = [](int64_t v) {
+        return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    SeatChanges moved{};
+    moved.left = clamp(int64_t{account.m_LeftRemanderScore} - leftAtDeal);
+    moved.right = clamp(int64_t{account.m_RightRemanderScore} - rightAtDeal);
+    // Coins left above 0: the change and the fee were both paid. Left at 0:
+    // the user could not pay, lost what he had (the change) and no fee.
+    moved.center = account.m_CenterRemanderScore > 0
+                       ? clamp(int64_t{account.m_CenterScoreCount} - account.m_VerbScore)
+                       : account.m_CenterScoreCount;
+    return moved;
 }
 
 void GameScene::showLoseCard(int winner) {

@@ -1,6 +1,7 @@
 #include "screens/table/table_app.h"
 
 #include "core/director.h"
+#include "screens/dialogs/card_type_sel.h"
 #include "platform/file_utils.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
@@ -19,11 +20,11 @@ TableApp::TableApp(std::string resourceRoot, int modeOrLevel)
 
 const std::vector<std::string>& TableApp::tableAtlases() {
     // The table's own pictures, the play animations and the dialogs the table
-    // opens (settlement, leave confirmation).
+    // opens (settlement, leave confirmation, reading chooser, card counter).
     static const std::vector<std::string> atlases = {
         "cards.plist",   "laizi.plist",      "play.plist",      "hosting.plist",    "holecards.plist",
         "endgame.plist", "gameover.plist",   "returnhall.plist", "bombAni.plist",   "rocket.plist",
-        "plane.plist",   "doubleshun.plist", "singleshun.plist"};
+        "plane.plist",   "doubleshun.plist", "singleshun.plist", "perverse.plist",  "notecard.plist"};
     return atlases;
 }
 
@@ -51,6 +52,7 @@ bool TableApp::launch() {
     UseName::InitPlayerName();
     PersonData::getInstance()->init();
     JniCallCplus::install();
+    CardTypeSel::registerWithTable();
     director.runWithScene(GameScene::createScene(modeOrLevel_));
     return true;
 }

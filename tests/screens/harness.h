@@ -146,6 +146,27 @@ protected:
     }
     eng::Color4 pixel(eng::Vec2 design) const { return target_->pixelAtDesign(design); }
 
+    // Draws from now on into a picture of w x h pixels (the visible design
+    // area follows its shape): call it before opening what is to be looked at.
+    bool drawInto(int w, int h) {
+        target_ = std::make_unique<eng::OffscreenTarget>(w, h);
+        if (!target_->ok()) return false;
+        target_->attach();
+        return true;
+    }
+    // Draws one frame and writes it as <shot dir>/<name>.png for people to
+    // look at; false when it could not be written (or no shot dir is set).
+    bool saveShot(const std::string& name) {
+#ifdef DDZ_SHOT_DIR
+        if (!render()) return false;
+        ::mkdir(DDZ_SHOT_DIR, 0755);
+        return target_->savePng(std::string(DDZ_SHOT_DIR) + "/" + name + ".png");
+#else
+        (void)name;
+        return false;
+#endif
+    }
+
     void screenshot() {
 #ifdef DDZ_SHOT_DIR
         if (!eng::Director::instance().runningScene() || !render()) return;

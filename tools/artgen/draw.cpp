@@ -1223,23 +1223,33 @@ void drawLogo(const Pen& p) {
 void drawRoomButton(const Pen& p) {
     cairo_t* cr = p.cr;
     Rgb c = p.named(p.e.attr("color", "orange"));
+    // captions=below: the screen lays the room's coin range and base score
+    // over the lower third, so the cards and the name move up and that third
+    // gets a dark band of its own for the small captions to read against.
+    const bool below = p.e.attr("captions") == "below";
+    const double cardsY = below ? 0.24 : 0.38, titleY = below ? 0.5 : 0.72;
     box(p, 0, 0, p.w, p.h, p.radius() * 1.6, c, lighter(c, 0.5), 4);
     // Sunburst and a fan of cards.
     cairo_save(cr);
     roundRect(cr, 6, 6, p.w - 12, p.h - 12, p.radius());
     cairo_clip(cr);
     for (int i = 0; i < 12; ++i) {
-        cairo_move_to(cr, p.w / 2, p.h * 0.4);
-        cairo_arc(cr, p.w / 2, p.h * 0.4, p.w, i * kPi / 6, i * kPi / 6 + kPi / 12);
+        cairo_move_to(cr, p.w / 2, p.h * (cardsY + 0.02));
+        cairo_arc(cr, p.w / 2, p.h * (cardsY + 0.02), p.w, i * kPi / 6, i * kPi / 6 + kPi / 12);
         cairo_close_path(cr);
     }
     cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
     cairo_fill(cr);
+    if (below) {
+        cairo_rectangle(cr, 0, p.h * 0.63, p.w, p.h * 0.27);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.42);
+        cairo_fill(cr);
+    }
     cairo_restore(cr);
     double cw = std::min(p.w, p.h) * 0.22;
     for (int i = -1; i <= 1; ++i) {
         cairo_save(cr);
-        cairo_translate(cr, p.w / 2 + i * cw * 0.6, p.h * 0.38);
+        cairo_translate(cr, p.w / 2 + i * cw * 0.6, p.h * cardsY);
         cairo_rotate(cr, i * 0.3);
         roundRect(cr, -cw / 2, -cw * 0.7, cw, cw * 1.4, 5);
         cairo_set_source_rgb(cr, 1, 1, 1);
@@ -1248,9 +1258,9 @@ void drawRoomButton(const Pen& p) {
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
         cairo_restore(cr);
-        pip(p, i == 0 ? "heart" : i < 0 ? "spade" : "club", p.w / 2 + i * cw * 0.6, p.h * 0.38, cw * 0.5);
+        pip(p, i == 0 ? "heart" : i < 0 ? "spade" : "club", p.w / 2 + i * cw * 0.6, p.h * cardsY, cw * 0.5);
     }
-    captionText(p, p.e.attr("text"), p.w / 2, p.h * 0.72, p.w * 0.85, p.h * 0.2, "white", false);
+    captionText(p, p.e.attr("text"), p.w / 2, p.h * titleY, p.w * 0.85, p.h * (below ? 0.17 : 0.2), "white", false);
     std::string sub = p.e.attr("sub");
     if (!sub.empty()) text(p, sub, p.w / 2, p.h * 0.88, p.w * 0.8, p.h * 0.09, lighter(c, 0.75), 0, {}, false);
 }

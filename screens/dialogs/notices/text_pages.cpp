@@ -78,8 +78,9 @@ void RuleDialog::Show() {
     showPage({"RuleDialog", "rulelayer", "MainScene/imgRuleTitle.png", "rule", true, 890}, isOpen);
 }
 
-// The notice page shows the healthy-play text and the healthy-play page the
-// notice text: the two keys are crossed in the texts as shipped.
+// The notice page reads the key "GreenState" and the healthy-play page the key
+// "ForbitNotice": the texts are written under the key each page reads, so the
+// notice page shows the notice and the healthy-play page the healthy-play advice.
 void ForbitNoticeDialog::Show() {
     showPage({"ForbitNoticeDialog", "forbitnoticelayer", "MainScene/imgForbitNoticeTitle.png", "GreenState", false, 510},
              isOpen);

@@ -3,6 +3,10 @@
 // out) and the leave confirmation (confirm, cancel, close, open again).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "core/director.h"
 #include "screens/dialogs/leave_dialog.h"
 #include "screens/dialogs/settlement_dialog.h"
@@ -37,6 +41,12 @@ protected:
     eng::Node* bg() const { return onScene("detaillayer")->childByName("detailbg"); }
     std::string label(const char* name) const { return dynamic_cast<eng::Label*>(bg()->childByName(name))->text(); }
     void tapButton(eng::Node* layer, const char* name) { tapAt(centreOf(layer->childByName(name))); }
+    // A node's content rectangle on the screen.
+    static eng::Rect worldBox(const eng::Node* n) {
+        const eng::Size s = n->contentSize();
+        const eng::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+        return eng::Rect({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    }
     int called = 0;
 };
 
@@ -136,6 +146,42 @@ TEST_F(TableDialogsTest, TheLeaveConfirmationConfirmsOnceAndCancelsOrClosesWitho
     frames(1);
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(inLobby());
+}
+
+// The leave confirmation's texts say what leaving costs, and they fit in the
+// dialog on a 960 x 640 screen and on other window shapes.
+TEST_F(TableDialogsTest, TheLeaveTextsNameTheirCostAndFitTheirDialog) {
+    EXPECT_NE(YInternationWords::chineseWord("exittip").find("三倍"), std::string::npos) << "the room's penalty";
+    EXPECT_NE(YInternationWords::chineseWord("exittip1").find("不会再扣除金币"), std::string::npos)
+        << "a level charges nothing more";
+    struct Shape {
+        int w, h;
+    } shapes[] = {{960, 640}, {1280, 600}, {800, 800}};
+    for (const Shape& shape : shapes) {
+        for (int mode : {1010, 4010}) {
+            SCOPED_TRACE(testing::Message() << mode << " at " << shape.w << "x" << shape.h);
+            ASSERT_TRUE(drawInto(shape.w, shape.h));
+            open(eng::create<eng::Scene>());
+            ExitDialog::Show(mode, nullptr);
+            eng::Node* bgNode = onScene("exitlayer")->childByName("exitbg");
+            eng::Node* text = bgNode->childByName("exittext");
+            const eng::Rect box = worldBox(bgNode), words = worldBox(text);
+            EXPECT_GT(words.origin.x, box.origin.x + 20);
+            EXPECT_LT(words.origin.x + words.size.width, box.origin.x + box.size.width - 20);
+            // Above the buttons, below the title.
+            eng::Node* confirm = bgNode->childByName("confirmbtn");
+            EXPECT_GT(words.origin.y, worldBox(confirm).origin.y + worldBox(confirm).size.height);
+            EXPECT_LT(words.origin.y + words.size.height, box.origin.y + box.size.height * 0.85f);
+            const eng::Size screen = eng::Director::instance().visibleSize();
+            EXPECT_GE(box.origin.x, 0);
+            EXPECT_LE(box.origin.x + box.size.width, screen.width);
+            saveShot(std::string("leave-") + std::to_string(mode) + "-" + std::to_string(shape.w) + "x" +
+                     std::to_string(shape.h));
+            ExitDialog::Close();
+        }
+        showSettlement(-8800);
+        saveShot("settlement-" + std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    }
 }
 
 }  // namespace

@@ -147,6 +147,11 @@ TEST_F(LevelsTest, TheNoticesGoOnButtonOpensTheLevelAndItsOtherButtonANewLobby) 
     eng::Node* bg = sceneChild("exitlayer")->childByName("exitbg");
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(dynamic_cast<eng::Sprite*>(bg)->pictureName(), "img_ddz_fhtk_bg.png");
+    // The notice comes before the level is paid: it names the entry fee, not a
+    // failed challenge.
+    EXPECT_NE(YInternationWords::chineseWord("cjts1").find("500"), std::string::npos);
+    EXPECT_EQ(YInternationWords::chineseWord("cjts1").find("失败"), std::string::npos);
+    saveShot("endtip");
     // Under the notice the lobby hears no touch.
     tapAt(centreOf(node("bottomnode/quickstart")));
     frames(1);

@@ -100,6 +100,8 @@ TEST_F(NoticesTest, TheRoomLimitNoticeClosesOnlyOnItsOkButton) {
 }
 
 TEST_F(NoticesTest, TextPagesShowTheirTextsAndCloseWithAnAdPoint) {
+    // Each page shows its own text: the notice page the notice, the
+    // healthy-play page the healthy-play advice (whatever key each reads).
     struct Page {
         const char* button;
         const char* layer;
@@ -107,10 +109,12 @@ TEST_F(NoticesTest, TextPagesShowTheirTextsAndCloseWithAnAdPoint) {
         bool scrolls;
         float inner;
         bool* flag;
+        const char* opening;
     } pages[] = {
-        {"middlenode/entries/rule", "rulelayer", "rule", true, 890, &RuleDialog::isOpen},
-        {"topnode/forbitnotice", "forbitnoticelayer", "GreenState", false, 510, &ForbitNoticeDialog::isOpen},
-        {"topnode/greenstate", "greenstatelayer", "ForbitNotice", false, 510, &GreenStateDialog::isOpen},
+        {"middlenode/entries/rule", "rulelayer", "rule", true, 890, &RuleDialog::isOpen, "【基本规则】"},
+        {"topnode/forbitnotice", "forbitnoticelayer", "GreenState", false, 510, &ForbitNoticeDialog::isOpen, "公告"},
+        {"topnode/greenstate", "greenstatelayer", "ForbitNotice", false, 510, &GreenStateDialog::isOpen,
+         "健康游戏忠告"},
     };
     openLobby();
     int adPoints = 0;
@@ -129,7 +133,8 @@ TEST_F(NoticesTest, TextPagesShowTheirTextsAndCloseWithAnAdPoint) {
         eng::Node* text = p.scrolls ? area->childByName("text") : bg->childByName("text");
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(dynamic_cast<eng::Label*>(text)->text(), YInternationWords::chineseWord(p.key));
-        EXPECT_FALSE(YInternationWords::chineseWord(p.key).empty());
+        EXPECT_EQ(dynamic_cast<eng::Label*>(text)->text().rfind(p.opening, 0), 0u) << "the page's own text";
+        saveShot(p.layer);
 
         tapNode(bg->childByName("closebtn"));
         EXPECT_FALSE(*p.flag);

@@ -74,6 +74,12 @@ protected:
 
 TEST_F(RoundFlowTest, ARoundPlayedByTapsReachesTheSettlementAndTheNextRound) {
     openDealt(1010);
+    int atDeal[3] = {};
+    for (int seat = 0; seat < 3; ++seat) {
+        UserInfo_st info{};
+        ASSERT_EQ(ddzProject::manager_GetPlayerInfo(&info, seat), 0);
+        atDeal[seat] = info.m_Score;
+    }
     // The first bidder is the user: its clock and the call pair at once.
     ASSERT_NE(node("bjdzbtn"), nullptr);
     ASSERT_NE(node("jdzbtn"), nullptr);
@@ -107,6 +113,11 @@ TEST_F(RoundFlowTest, ARoundPlayedByTapsReachesTheSettlementAndTheNextRound) {
     EXPECT_EQ(label("doublemul"), ":" + std::to_string(table->doubleMul()));
     EXPECT_EQ(label("totalmul"), std::to_string(account.m_springCount * table->bombMul() * table->doubleMul() *
                                                  table->grabMul()));
+    // Each seat's change is what its coins moved by: the stake and the fee.
+    EXPECT_GT(account.m_VerbScore, 0);
+    EXPECT_EQ(label("centerchange"), DetialDialog::changeText(coins() - atDeal[1]));
+    EXPECT_EQ(label("leftchange"), DetialDialog::changeText(account.m_LeftRemanderScore - atDeal[0]));
+    EXPECT_EQ(label("rightchange"), DetialDialog::changeText(account.m_RightRemanderScore - atDeal[2]));
     // The next round after the 20 s countdown, without a touch.
     runFor(19.9);
     EXPECT_NE(onScene("detaillayer"), nullptr);
@@ -277,6 +288,126 @@ TEST_F(RoundFlowTest, LeavingWithTheConfirmationOpenLeavesTheNextTableItsBackKey
     runFor(0.3);
     tapAt(centreOf(table->topBar()->childByTag(GameScene::kStatusStripTag)->childByName("backbtn")));
     EXPECT_NE(onScene("exitlayer"), nullptr) << "a dead back button";
+}
+
+// The back key on the settlement: its countdown waits under the question, no
+// round is dealt under it, and confirming charges nothing. Cancelled, the
+// countdown goes on.
+TEST_F(RoundFlowTest, TheSettlementWaitsUnderTheLeaveConfirmationAndConfirmingLateChargesNothing) {
+    withLobby();
+    openDealt(1010);
+    ASSERT_TRUE(runUntil([&] { return onScene("detaillayer") != nullptr; }, 600));
+    const int settled = coins();
+    const int round = table->roundNumber();
+    key(eng::kKeyBack);
+    ASSERT_NE(onScene("exitlayer"), nullptr);
+    runFor(10);
+    tapAt(centreOf(onScene("exitlayer")->childByName("exitbg")->childByName("cancelbtn")));
+    runFor(5);
+    key(eng::kKeyBack);
+    runFor(30);   // well past the 20 s of the countdown
+    EXPECT_NE(onScene("detaillayer"), nullptr) << "the countdown waits";
+    EXPECT_EQ(table->roundNumber(), round) << "no round dealt under the confirmation";
+    tapAt(centreOf(onScene("exitlayer")->childByName("exitbg")->childByName("confirmbtn")));
+    frames(1);
+    EXPECT_EQ(coins(), settled) << "no charge for a round not seen";
+    EXPECT_TRUE(inLobby());
+
+    // Cancelled after a wait longer than the countdown: the countdown resumes
+    // from where it stood and the next round comes 20 s later.
+    openDealt(1010);
+    ASSERT_TRUE(runUntil([&] { return onScene("detaillayer") != nullptr; }, 600));
+    const int next = table->roundNumber() + 1;
+    key(eng::kKeyBack);
+    runFor(25);
+    tapAt(centreOf(onScene("exitlayer")->childByName("exitbg")->childByName("cancelbtn")));
+    runFor(18.9);
+    EXPECT_NE(onScene("detaillayer"), nullptr);
+    runFor(1.2);
+    EXPECT_EQ(onScene("detaillayer"), nullptr);
+    EXPECT_EQ(table->roundNumber(), next);
+}
+
+// A confirmation asked in the middle of a round that then ended under it: the
+// next round takes it away, and the new round's own confirmation charges.
+TEST_F(RoundFlowTest, AConfirmationOutlivedByItsRoundGoesWithItAndChargesNothing) {
+    withLobby();
+    openDealt(1010);
+    key(eng::kKeyBack);
+    ASSERT_NE(onScene("exitlayer"), nullptr);
+    ASSERT_TRUE(runUntil([&] { return onScene("detaillayer") != nullptr; }, 600));
+    const int settled = coins();
+    const int round = table->roundNumber();
+    runFor(21);   // the settlement above it counts down and deals
+    EXPECT_EQ(onScene("detaillayer"), nullptr);
+    EXPECT_EQ(table->roundNumber(), round + 1);
+    EXPECT_EQ(onScene("exitlayer"), nullptr) << "the question about the ended round is gone";
+    EXPECT_FALSE(ExitDialog::isOpen);
+    EXPECT_EQ(coins(), settled);
+    // The old confirmation's callback, had it been kept, aborts nothing.
+    key(eng::kKeyBack);
+    ASSERT_NE(onScene("exitlayer"), nullptr);
+    tapAt(centreOf(onScene("exitlayer")->childByName("exitbg")->childByName("confirmbtn")));
+    frames(1);
+    EXPECT_LT(coins(), settled) << "the round on the table when it was asked is charged";
+    EXPECT_TRUE(inLobby());
+}
+
+// The leave callback remembers its round: run after another round was dealt
+// (a table that kept it), or for a question asked before any deal, it
+// abandons nothing.
+TEST_F(RoundFlowTest, TheLeaveCallbackChargesOnlyTheRoundItWasAskedAbout) {
+    GameScene::Callback confirm;
+    GameScene::links().leaveDialog = [&](int, GameScene::Callback c) { confirm = std::move(c); };
+    openTable(1010);
+    table->backMainScene();   // before the first deal
+    ASSERT_TRUE(confirm);
+    runFor(1.0);
+    const int start = coins();
+    confirm(nullptr);
+    EXPECT_EQ(coins(), start);
+    EXPECT_EQ(ddzProject::CheckCurrentPlayEnd(), -1) << "the round dealt afterwards goes on";
+
+    table->backMainScene();   // during round 1
+    GameScene::Callback first = confirm;
+    table->NewGameStart2();   // round 2 dealt
+    first(nullptr);
+    EXPECT_EQ(coins(), start);
+    EXPECT_EQ(ddzProject::CheckCurrentPlayEnd(), -1);
+    table->backMainScene();   // during round 2
+    confirm(nullptr);
+    EXPECT_LT(coins(), start);
+}
+
+TEST(SettledChanges, StakeAndFeeAsTheCoinsMoved) {
+    struct Case {
+        const char* what;
+        int leftChange, centerChange, rightChange, fee, leftCoins, centerCoins, rightCoins, leftAtDeal, rightAtDeal;
+        GameScene::SeatChanges moved;
+    } cases[] = {
+        // A farmer's loss of 8000 and a win of 4000 with a fee of 800 and 400.
+        {"user loses as landlord", 4000, -8000, 4000, 400, 53600, 11600, 63600, 50000, 60000, {3600, 3600, -8400}},
+        {"user wins as a farmer", 8000, 8000, -16000, 800, 58800, 28800, 43200, 51600, 60000, {7200, -16800, 7200}},
+        // Could not pay: all the user had went, no fee on top; the computers
+        // paid half the fee.
+        {"user left at 0", 600, -300, -300, 100, 50550, 0, 59650, 50000, 60000, {550, -350, -300}},
+        // A computer's loss beyond its coins shows what it had.
+        {"computer at 0", -4000, 2000, 2000, 200, 0, 6800, 61800, 3000, 60000, {-3000, 1800, 1800}},
+    };
+    for (const Case& c : cases) {
+        Manager_Account a{};
+        a.m_LeftScoreCount = c.leftChange;
+        a.m_CenterScoreCount = c.centerChange;
+        a.m_RightScoreCount = c.rightChange;
+        a.m_VerbScore = c.fee;
+        a.m_LeftRemanderScore = c.leftCoins;
+        a.m_CenterRemanderScore = c.centerCoins;
+        a.m_RightRemanderScore = c.rightCoins;
+        const GameScene::SeatChanges m = GameScene::settledChanges(a, c.leftAtDeal, c.rightAtDeal);
+        EXPECT_EQ(m.left, c.moved.left) << c.what;
+        EXPECT_EQ(m.right, c.moved.right) << c.what;
+        EXPECT_EQ(m.center, c.moved.center) << c.what;
+    }
 }
 
 TEST_F(RoundFlowTest, FiftyHostedRoundsAtAFixedFrameTime) {
