@@ -141,7 +141,7 @@ void Loading::atlasLoaded(int index, const eng::TexturePtr& texture) {
     if (index >= 0 && index < static_cast<int>(names.size())) {
         const std::string& name = names[index];
         if (!texture || !eng::FrameCache::instance().addFramesFromFile(name + ".plist", name + ".png")) {
-            eng::logf(eng::LogPriority::Error, kTag, "the atlas %s (%s.png, %s.plist) did not load; the game goes on without it",
+            eng::logf(eng::LogPriority::Error, kTag, "the atlas %s did not load (%s.png, %s.plist); the game goes on without it",
                       name.c_str(), name.c_str(), name.c_str());
             ++m_failed;
             // Without the cards the tables would play on with no card to see:

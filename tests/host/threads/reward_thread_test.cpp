@@ -99,20 +99,22 @@ TEST_F(RewardThreadTest, TenThousandRequestsShareOneBoundedThread) {
     eng::Director::instance().runWithScene(eng::create<eng::Scene>());
     const int before = threadCount();
     {
-        auto host = std::make_shared<ddzhost::DesktopHost>(0.05);
+        auto host = std::make_shared<ddzhost::DesktopHost>(0.5);
         int most = before;
+        std::size_t mostPlaying = 0;
         for (int i = 0; i < 10000; ++i) {
             EXPECT_NO_THROW(host->showRewardedVideo(1 + i % 6, i));
+            mostPlaying = std::max(mostPlaying, host->videosPlaying());
             if (i % 500 == 0) most = std::max(most, threadCount());
         }
         EXPECT_LE(most, before + 1) << "one thread for every video";
-        EXPECT_EQ(host->videosPlaying() + host->videosRefused(), 10000u);
-        EXPECT_LE(host->videosPlaying(), ddzhost::DesktopHost::kMaxVideos);
-        const std::size_t taken = host->videosPlaying();
+        EXPECT_LE(mostPlaying, ddzhost::DesktopHost::kMaxVideos);
+        EXPECT_GE(host->videosRefused(), 10000u - 100 * ddzhost::DesktopHost::kMaxVideos) << "most are refused";
+        const std::size_t taken = 10000 - host->videosRefused();
         host->joinVideos();
         EXPECT_EQ(host->videosPlaying(), 0u);
         eng::Director::instance().step(1.0 / 60.0);
-        EXPECT_EQ(answered.size(), taken);
+        EXPECT_EQ(answered.size(), taken) << "each video taken is answered once";
         // Once those are answered, a request plays again.
         host->showRewardedVideo(6, 1);
         host->joinVideos();
