@@ -55,17 +55,24 @@ test-fuzz:
 
 # The long soaks in a sanitizer build of their own: ddz-selfplay --no-save
 # over SOAK_ROUNDS rounds in every room mode and SOAK_LEVEL_ROUNDS of every
-# endgame level, ddz-chaos over SOAK_CALLS calls, ddz-kill SOAK_KILLS times.
+# endgame level, ddz-chaos over SOAK_CALLS calls, ddz-kill SOAK_KILLS times,
+# and the screens' monkey (built in BUILD with the tests) over
+# SOAK_MONKEY_SEEDS seeds of SOAK_MONKEY_MINUTES virtual minutes.
 SOAK_BUILD        ?= build-soak
 SOAK_ROUNDS       ?= 1000000
 SOAK_LEVEL_ROUNDS ?= 10000
 SOAK_CALLS        ?= 10000000
 SOAK_KILLS        ?= 1000
+SOAK_MONKEY_SEEDS   ?= 8
+SOAK_MONKEY_MINUTES ?= 60
 
 soak: deps
 	@cmake -S . -B $(SOAK_BUILD) -DDDZ_SANITIZE=ON -DDDZ_TESTS=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target ddz-selfplay ddz-chaos ddz-kill
-	@fuzz/soak.sh $(SOAK_BUILD) $(SOAK_ROUNDS) $(SOAK_LEVEL_ROUNDS) $(SOAK_CALLS) $(SOAK_KILLS) $(JOBS)
+	@cmake -S . -B $(BUILD) -DDDZ_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target test_screens_monkey
+	@fuzz/soak.sh $(SOAK_BUILD) $(SOAK_ROUNDS) $(SOAK_LEVEL_ROUNDS) $(SOAK_CALLS) $(SOAK_KILLS) $(JOBS) \
+	  $(BUILD)/tests/test_screens_monkey $(SOAK_MONKEY_SEEDS) $(SOAK_MONKEY_MINUTES)
 
 # The game in a window; with no display it says so and renders offscreen into
 # PNG files instead (DDZ_ARGS for its options, e.g.

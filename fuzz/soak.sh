@@ -4,9 +4,11 @@
 # of every endgame level, the chaos driver over CALLS calls and the kill
 # driver KILLS times, JOBS of them at a time. One line a run as it ends, all
 # in BUILD/soak-figures.txt; fails when any run broke an invariant. The
-# levels are 4010..4110, the ids that have a preset deal.
+# levels are 4010..4110, the ids that have a preset deal. With MONKEY (the
+# screens' random-input test program, built with the tests) it also runs
+# the monkey: MONKEY_SEEDS seeds of MONKEY_MINUTES virtual minutes each.
 #
-#   fuzz/soak.sh BUILD ROUNDS LEVEL_ROUNDS CALLS KILLS JOBS
+#   fuzz/soak.sh BUILD ROUNDS LEVEL_ROUNDS CALLS KILLS JOBS [MONKEY MONKEY_SEEDS MONKEY_MINUTES]
 set -uo pipefail
 
 build=${1:?build folder}
@@ -15,6 +17,9 @@ level_rounds=${3:-10000}
 calls=${4:-10000000}
 kills=${5:-1000}
 jobs=${6:-1}
+monkey=${7:-}
+monkey_seeds=${8:-8}
+monkey_minutes=${9:-60}
 work="$build/soak"
 rm -rf "$work"
 mkdir -p "$work"
@@ -23,6 +28,9 @@ runs=()
 for mode in 1010 1020 1030 1040 8001 8002; do runs+=("selfplay $mode $rounds"); done
 for level in $(seq 4010 10 4110); do runs+=("selfplay $level $level_rounds"); done
 runs+=("chaos 1 $calls" "kill 1 $kills")
+if [ -n "$monkey" ]; then
+  for seed in $(seq 1 "$monkey_seeds"); do runs+=("monkey $seed $monkey_minutes"); done
+fi
 
 run_one() {
   local kind=$1 arg=$2 count=$3 build=$4 work=$5
@@ -32,6 +40,9 @@ run_one() {
     selfplay) "$build/tools/ddz-selfplay" --dir "$dir" --mode "$arg" --rounds "$count" --no-save --quiet >"$log" 2>&1 ;;
     chaos) "$build/tools/ddz-chaos" --dir "$dir" --seed "$arg" --calls "$count" >"$log" 2>&1 ;;
     kill) "$build/tools/ddz-kill" --dir "$dir" --seed "$arg" --kills "$count" >"$log" 2>&1 ;;
+    # The seeds of the suite's run are 1..3; the soak's start past them.
+    monkey) DDZ_MONKEY_FIRST_SEED=$((100 + arg)) DDZ_MONKEY_SEEDS=1 DDZ_MONKEY_MINUTES="$count" TZ=UTC \
+              ASAN_OPTIONS=detect_leaks=0 "$MONKEY" --gtest_filter='Seeds/MonkeyTest.*' >"$log" 2>&1 ;;
   esac
   rc=$?
   local summary
@@ -45,6 +56,7 @@ run_one() {
   return 0
 }
 export -f run_one
+export MONKEY="$monkey"
 
 printf '%s\n' "${runs[@]}" |
   xargs -P "$jobs" -I{} bash -c 'run_one $1 "$2" "$3" "$4"' _ {} "$build" "$work" | tee "$build/soak-figures.txt"

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <system_error>
 
 #include "core/director.h"
 #include "nodes/scene.h"
@@ -34,6 +35,12 @@ DesktopHost::DesktopHost(double videoSeconds) : videoSeconds_(videoSeconds > 0 ?
 
 DesktopHost::~DesktopHost() {
     joinVideos();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (player_.joinable()) player_.join();
     if (eng::Director::instance().topLayer() == top_.get()) eng::Director::instance().setTopLayer(nullptr);
 }
 
@@ -75,26 +82,65 @@ void DesktopHost::tick(double dt) {
 std::string DesktopHost::currentToast() const { return toastText_; }
 
 void DesktopHost::showRewardedVideo(int rewardType, int count) {
+    const auto due = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(videoSeconds_));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (videos_.size() >= kMaxVideos) {
+            ++refused_;
+            eng::logf(eng::LogPriority::Warn, "host", "rewarded video type %d count %d refused: %zu already playing",
+                      rewardType, count, videos_.size());
+            return;
+        }
+        if (!player_.joinable()) {
+            try {
+                player_ = std::thread([this] { playVideos(); });
+            } catch (const std::system_error& e) {
+                ++refused_;
+                eng::logf(eng::LogPriority::Error, "host", "rewarded video type %d refused: no thread (%s)",
+                          rewardType, e.what());
+                return;
+            }
+        }
+        videos_.push_back({due, rewardType, count});
+    }
     eng::logf(eng::LogPriority::Info, "host", "rewarded video type %d count %d: playing for %.1f s", rewardType, count,
               videoSeconds_);
-    double wait = videoSeconds_;
-    std::lock_guard<std::mutex> lock(mutex_);
-    // The phone answers from a thread of its own; deliverReward hands the
-    // answer to the main thread's queue.
-    videos_.emplace_back([rewardType, count, wait] {
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        eng::deliverReward(rewardType, count);
-    });
+    changed_.notify_all();
+}
+
+// The one thread of the videos: each answer at its due time, handed to the
+// main thread's queue by deliverReward, like the phone's answer.
+void DesktopHost::playVideos() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !videos_.empty(); });
+        if (videos_.empty()) return;   // stopping with nothing left to answer
+        const Video next = videos_.front();
+        if (changed_.wait_until(lock, next.due, [&] { return std::chrono::steady_clock::now() >= next.due; })) {
+            videos_.pop_front();
+            lock.unlock();
+            eng::deliverReward(next.type, next.count);
+            lock.lock();
+            changed_.notify_all();
+        }
+    }
 }
 
 void DesktopHost::joinVideos() {
-    std::vector<std::thread> playing;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        playing.swap(videos_);
-    }
-    for (auto& t : playing)
-        if (t.joinable()) t.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return videos_.empty(); });
+}
+
+std::size_t DesktopHost::videosPlaying() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return videos_.size();
+}
+
+std::size_t DesktopHost::videosRefused() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return refused_;
 }
 
 void DesktopHost::reportAdPoint(int point) { eng::logf(eng::LogPriority::Info, "host", "ad point %d", point); }

@@ -18,6 +18,7 @@
 #include "services/audio.h"
 #include "services/log.h"
 #include "services/mixer_audio.h"
+#include "services/settings_store.h"
 
 #ifndef DDZ_RESOURCE_DIR
 #define DDZ_RESOURCE_DIR "resources"
@@ -133,6 +134,7 @@ DesktopRunner::~DesktopRunner() {
     eng::Director& d = eng::Director::instance();
     if (d.renderBackend() == window_.get() || d.renderBackend() == offscreen_.get()) d.setRenderBackend(nullptr);
     if (host_) host_->joinVideos();
+    eng::SettingsStore::instance().flush();   // what the pot tick held back
     eng::setHost(nullptr);
     eng::Audio::instance().setBackend(nullptr);
     if (previousLogLevel_ >= 0) eng::setLogLevel(static_cast<eng::LogPriority>(previousLogLevel_));

@@ -1,5 +1,7 @@
 #include "core/application.h"
 
+#include "services/settings_store.h"
+
 #include "core/director.h"
 #include "services/log.h"
 
@@ -29,6 +31,9 @@ Application::~Application() {
 Application* Application::current() { return g_current; }
 
 void Application::enterBackground() {
+    // An app in the background may be ended without a word: what the settings
+    // hold back is written now.
+    SettingsStore::instance().flush();
     Director::instance().stopLoop();
     pauseMusic();
 }

@@ -6,6 +6,7 @@
 #include "nodes/scene.h"
 #include "services/log.h"
 #include "services/main_queue.h"
+#include "services/settings_store.h"
 
 namespace eng {
 
@@ -13,6 +14,17 @@ Director& Director::instance() {
     // Never destroyed: nodes released during static destruction still reach it.
     static Director* director = new Director();
     return *director;
+}
+
+Director::Director() {
+    events_.setInputGate([this] { return !pending_; });
+}
+
+bool Director::isLeaving(const Node* node) const {
+    if (!node || !running_) return true;
+    const Node* root = node;
+    while (root->parent()) root = root->parent();
+    return root != running_.get() || pending_ != nullptr;
 }
 
 void Director::setDesignResolution(float width, float height, ResolutionPolicy) {
@@ -82,6 +94,8 @@ void Director::applyPendingScene() {
     if (old && old.get() != running_.get()) {
         old->onExit();
         old->cleanup();
+        // Leaving a scene is a moment the held-back settings reach the file.
+        SettingsStore::instance().flush();
     }
     if (old.get() != running_.get()) running_->onEnter();
 }
@@ -153,6 +167,7 @@ void Director::reset() {
     scheduler_.clear();
     actions_.clear();
     events_.clear();
+    events_.setInputGate([this] { return !pending_; });
     fadeDuration_ = fadeElapsed_ = pendingFade_ = 0;
     loopRunning_ = true;
     justResumed_ = false;

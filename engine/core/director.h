@@ -72,6 +72,12 @@ public:
     void replaceSceneWithFade(Scene* scene, float seconds, Color3 colour = {0, 0, 0});
     Scene* runningScene() const { return running_.get(); }
     Scene* pendingScene() const { return pending_.get(); }
+    // A scene that is going away: from the moment its replacement is asked
+    // for, the running scene takes no more input (touches, keys; a touch held
+    // down is cancelled, see EventDispatcher::setInputGate) and nothing should
+    // open on it or charge for it. True for a node of the running scene while
+    // a replacement is pending, and for a node that is in no running scene.
+    bool isLeaving(const Node* node) const;
     // Alpha (0..255) of the fade colour over the scene right now.
     uint8_t fadeAlpha() const;
 
@@ -115,7 +121,7 @@ public:
     void reset();
 
 private:
-    Director() = default;
+    Director();
     void applyPendingScene();
 
     Size design_{960, 640};

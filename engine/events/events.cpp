@@ -108,6 +108,7 @@ void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
     for (auto& o : offers) {
         TouchListener& l = *o.l;
         if (l.node_ != o.node || !l.enabled_ || !o.node->isRunning() || !l.onBegan) continue;
+        if (!inputOpen()) break;
         if (swallowedAt && o.node != swallowedAt) {
             // Past a swallow only watching ancestors of a claimer are asked.
             bool watching = std::any_of(touch_.begin(), touch_.end(), [&](const auto& w) {
@@ -139,6 +140,7 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
     Touch touch = it->second.touch;
     auto claimers = it->second.claimers;   // callbacks may change the list
     for (auto& l : claimers) {
+        if (!inputOpen()) break;
         if (!isClaiming(id, l.get()) || !l->node_->isRunning()) continue;
         if (l->onMoved) {
             Touch copy = touch;
@@ -165,7 +167,7 @@ void EventDispatcher::endTouch(int id, Vec2 location, bool cancelled) {
     act.touch.location = location;
     for (auto& l : act.claimers) {
         if (!l->node_ || !l->node_->isRunning()) continue;   // removed meanwhile
-        auto& fn = cancelled ? l->onCancelled : l->onEnded;
+        auto& fn = cancelled || !inputOpen() ? l->onCancelled : l->onEnded;
         if (fn) {
             Touch copy = act.touch;
             fn(copy);
@@ -231,6 +233,7 @@ void EventDispatcher::keyEvent(Node* root, int code, bool pressed) {
     // A callback may remove or disable later listeners: check each again.
     for (auto& [l, n] : offers) {
         if (l->node_ != n || !l->enabled_ || !n->isRunning()) continue;
+        if (!inputOpen()) break;
         auto& callback = pressed ? l->onPressed : l->onReleased;
         if (callback) callback(code);
     }

@@ -134,6 +134,13 @@ public:
     // True while a touch or key callback is running.
     bool isDispatching() const { return dispatching_ > 0; }
 
+    // The gate: while it answers false, no listener is offered a new touch or a
+    // key, and a touch in progress that ends is cancelled instead (a button
+    // held down does not act). Checked before every callback, so a callback
+    // that closes the gate stops the rest of the same dispatch. Empty: open.
+    void setInputGate(std::function<bool()> open) { gate_ = std::move(open); }
+    bool inputOpen() const { return !gate_ || gate_(); }
+
     // Drops every listener and touch in progress (tests, shutdown).
     void clear();
 
@@ -150,6 +157,7 @@ private:
     std::vector<std::shared_ptr<KeyListener>> keys_;
     std::map<int, Active> active_;
     int dispatching_ = 0;
+    std::function<bool()> gate_;
 };
 
 }  // namespace eng

@@ -1,5 +1,8 @@
 #include "services/log.h"
 
+#include <mutex>
+#include <set>
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -101,12 +104,31 @@ std::atomic<bool> g_strict{false};
 void setStrictMode(bool on) { g_strict = on; }
 bool strictMode() { return g_strict; }
 
+namespace {
+std::mutex g_reportsMutex;
+std::set<std::string>& reports() {
+    static std::set<std::string> r;
+    return r;
+}
+}  // namespace
+
+bool firstReport(const std::string& key) {
+    std::lock_guard<std::mutex> lock(g_reportsMutex);
+    return reports().insert(key).second;
+}
+
+void forgetReports() {
+    std::lock_guard<std::mutex> lock(g_reportsMutex);
+    reports().clear();
+}
+
 void reportMissing(const char* kind, const std::string& name, const char* consequence) {
     const char* tail = consequence && *consequence ? consequence : "";
     if (g_strict)
         logf(LogPriority::Error, kMissingTag, "%s '%s' not found%s", kind, name.c_str(), tail);
     else
-        logf(LogPriority::Debug, kind, "%s '%s' not found%s", kind, name.c_str(), tail);
+        logf(firstReport(name) ? LogPriority::Error : LogPriority::Debug, kind,
+             "%s '%s' not found%s", kind, name.c_str(), tail);
 }
 
 }  // namespace eng

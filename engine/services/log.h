@@ -31,6 +31,13 @@ LogPriority logLevel();
 inline constexpr const char* kMissingTag = "missing";
 void setStrictMode(bool on);
 bool strictMode();
+// Outside strict mode a missing resource is an error the first time it is
+// asked for (a picture the game needs and does not have is a broken install),
+// a debug line every time after.
 void reportMissing(const char* kind, const std::string& name, const char* consequence = "");
+// True the first time it is called with `key` (since the start or the last
+// `forgetReports`): for faults that should be reported once, not every frame.
+bool firstReport(const std::string& key);
+void forgetReports();
 
 }  // namespace eng

@@ -208,6 +208,10 @@ std::string SettingsStore::filePath() const {
 void SettingsStore::ensureLoaded() {
     std::string path = filePath();
     if (loaded_ && path == loadedPath_) return;
+    // What waits for a write belongs to the folder it was set in.
+    if (loaded_ && dirty_) persist();
+    dirty_ = false;
+    failureReported_ = false;
     loaded_ = true;
     loadedPath_ = path;
     entries_.clear();
@@ -224,7 +228,11 @@ void SettingsStore::ensureLoaded() {
     std::string why;
     if (!decode(bytes, entries_, why)) {
         entries_.clear();
+        // Every damaged copy is kept: the first free of .corrupt, .corrupt.1, ...
         std::string aside = path + ".corrupt";
+        struct stat st {};
+        for (int n = 1; ::lstat(aside.c_str(), &st) == 0 && n < 100000; ++n)
+            aside = path + ".corrupt." + std::to_string(n);
         logf(LogPriority::Error, "settings", "%s is damaged (%s); starting empty, old file kept as %s",
              path.c_str(), why.c_str(), aside.c_str());
         if (::rename(path.c_str(), aside.c_str()) != 0) {
@@ -275,20 +283,20 @@ bool SettingsStore::readBlob(const std::string& key, void* out, std::size_t leng
     return true;
 }
 
-bool SettingsStore::setBool(const std::string& key, bool value) {
-    return put(key, Type::Bool, std::string(1, value ? '\1' : '\0'));
+bool SettingsStore::setBool(const std::string& key, bool value, Write when) {
+    return put(key, Type::Bool, std::string(1, value ? '\1' : '\0'), when);
 }
 
-bool SettingsStore::setInt(const std::string& key, int value) {
-    return put(key, Type::Int, intBytes(value));
+bool SettingsStore::setInt(const std::string& key, int value, Write when) {
+    return put(key, Type::Int, intBytes(value), when);
 }
 
-bool SettingsStore::setString(const std::string& key, const std::string& value) {
-    return put(key, Type::String, value);
+bool SettingsStore::setString(const std::string& key, const std::string& value, Write when) {
+    return put(key, Type::String, value, when);
 }
 
-bool SettingsStore::setBlob(const std::string& key, const std::string& bytes) {
-    return put(key, Type::Blob, bytes);
+bool SettingsStore::setBlob(const std::string& key, const std::string& bytes, Write when) {
+    return put(key, Type::Blob, bytes, when);
 }
 
 bool SettingsStore::setBlob(const std::string& key, const void* bytes, std::size_t length) {
@@ -296,7 +304,8 @@ bool SettingsStore::setBlob(const std::string& key, const void* bytes, std::size
         logf(LogPriority::Warn, "settings", "blob for \"%s\" refused: no bytes", key.c_str());
         return false;
     }
-    return put(key, Type::Blob, length ? std::string(static_cast<const char*>(bytes), length) : std::string());
+    return put(key, Type::Blob, length ? std::string(static_cast<const char*>(bytes), length) : std::string(),
+               Write::Now);
 }
 
 bool SettingsStore::contains(const std::string& key) {
@@ -305,13 +314,25 @@ bool SettingsStore::contains(const std::string& key) {
     return entries_.count(key) != 0;
 }
 
+bool SettingsStore::flush() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Into the file of the folder they were set in.
+    return !loaded_ || !dirty_ || persist();
+}
+
+bool SettingsStore::hasUnwritten() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return loaded_ && dirty_;
+}
+
 void SettingsStore::reload() {
     std::lock_guard<std::mutex> lock(mutex_);
     loaded_ = false;
+    dirty_ = false;
     ensureLoaded();
 }
 
-bool SettingsStore::put(const std::string& key, Type type, std::string bytes) {
+bool SettingsStore::put(const std::string& key, Type type, std::string bytes, Write when) {
     // The file format counts in 32 bits; nothing near that size belongs here.
     constexpr std::size_t kLimit = 64u << 20;
     if (key.size() > kLimit || bytes.size() > kLimit) {
@@ -320,22 +341,41 @@ bool SettingsStore::put(const std::string& key, Type type, std::string bytes) {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     ensureLoaded();
+    auto it = entries_.find(key);
+    if (it != entries_.end() && it->second.type == type && it->second.bytes == bytes) {
+        // Nothing changed: the file already holds it, or will with the next
+        // write (values held back, or a write that failed).
+        return when == Write::Now && dirty_ ? persist() : true;
+    }
     Entry& e = entries_[key];
     e.type = type;
     e.bytes = std::move(bytes);
+    if (when == Write::Later) {
+        dirty_ = true;
+        return true;
+    }
     return persist();
+}
+
+bool SettingsStore::failed(const char* what, const std::string& path, int error) {
+    // Reported once: a store that cannot be written now will not be writable
+    // at the next tick either, and the log should say so one time.
+    logf(failureReported_ ? LogPriority::Debug : LogPriority::Error, "settings", "cannot %s %s: %s", what,
+         path.c_str(), std::strerror(error));
+    failureReported_ = true;
+    dirty_ = true;   // the values wait in memory for the next write
+    return false;
 }
 
 bool SettingsStore::persist() {
     const std::string& path = loadedPath_;
     std::string tmp = path + ".tmp";
     std::string data = encode(entries_);
+    ++writes_;
+    dirty_ = false;
 
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logf(LogPriority::Error, "settings", "cannot write %s: %s", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return failed("write", tmp, errno);
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {
@@ -343,15 +383,15 @@ bool SettingsStore::persist() {
         savedErrno = errno;
     }
     if (!ok) {
-        logf(LogPriority::Error, "settings", "cannot write %s: %s", tmp.c_str(), std::strerror(savedErrno));
         ::unlink(tmp.c_str());
-        return false;
+        return failed("write", tmp, savedErrno);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        logf(LogPriority::Error, "settings", "cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        const int error = errno;
         ::unlink(tmp.c_str());
-        return false;
+        return failed("replace", path, error);
     }
+    failureReported_ = false;
     // The rename itself is made durable by syncing the directory.
     int dirFd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

@@ -25,6 +25,7 @@ namespace eng {
 void resetEngine(const std::string& resourceRoot, const std::string& writableDir) {
     Director::instance().reset();
     MainQueue::instance().clear();
+    forgetReports();
     Notifications::instance().clear();
     FrameCache::instance().removeAll();
     TextureCache::instance().removeAll();

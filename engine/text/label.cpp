@@ -1,5 +1,6 @@
 #include "text/label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/render.h"
@@ -87,6 +88,54 @@ void Label::setFontSize(float size) {
     relayout();
 }
 
+TextLayout Label::boundedLayout() const {
+    Fonts& fonts = Fonts::instance();
+    // Far more characters than any box shows are never measured.
+    const std::vector<std::size_t> marks = utf8Boundaries(text_);
+    const bool tooLong = marks.size() > kMaxCharacters + 1;
+    const std::string text = tooLong ? text_.substr(0, marks[kMaxCharacters]) + kEllipsis : text_;
+    TextLayout layout = fonts.layout(fontFile_, fontSize_, text, box_.width);
+    bool cut = false;
+    if (layout.lines.size() > kMaxLines) {
+        layout.lines.resize(kMaxLines);
+        layout.widths.resize(kMaxLines);
+        cut = true;
+    }
+    std::size_t marked = layout.lines.size();   // the line that gained an ellipsis, if any
+    if ((tooLong || cut) && !layout.lines.empty()) {
+        marked = layout.lines.size() - 1;
+        // The last line shown says that the text goes on.
+        std::string& last = layout.lines.back();
+        const std::string ending = kEllipsis;
+        if (last.size() < ending.size() || last.compare(last.size() - ending.size(), ending.size(), ending) != 0)
+            last += ending;
+    }
+    const float widest = box_.width > 0 ? std::min(box_.width, kMaxLineWidth) : kMaxLineWidth;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        std::string& line = layout.lines[i];
+        float w = i == marked ? fonts.measureLine(fontFile_, fontSize_, line).width : layout.widths[i];
+        if (w > widest) {
+            // The longest start of the line that fits with the ellipsis.
+            const std::vector<std::size_t> at = utf8Boundaries(line);
+            std::size_t lo = 0, hi = at.size() - 1;
+            while (lo < hi) {
+                const std::size_t mid = (lo + hi + 1) / 2;
+                if (fonts.measureLine(fontFile_, fontSize_, line.substr(0, at[mid]) + kEllipsis).width <= widest)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            line = line.substr(0, at[lo]) + kEllipsis;
+            w = fonts.measureLine(fontFile_, fontSize_, line).width;
+        }
+        layout.widths[i] = w;
+    }
+    float wide = 0;
+    for (float w : layout.widths) wide = std::max(wide, w);
+    layout.size = {wide, layout.lineHeight * static_cast<float>(layout.lines.size())};
+    return layout;
+}
+
 void Label::relayout() {
     if (kind_ == Kind::CharMap) {
         layout_ = TextLayout();
@@ -99,7 +148,7 @@ void Label::relayout() {
         }
         return;
     }
-    layout_ = Fonts::instance().layout(fontFile_, fontSize_, text_, box_.width);
+    layout_ = boundedLayout();
     setContentSize({box_.width > 0 ? box_.width : layout_.size.width,
                     box_.height > 0 ? box_.height : layout_.size.height});
 }

@@ -12,6 +12,11 @@
 // the text). Lines align left, centre or right in the box, and the block of lines
 // top, centre or bottom. Without a box the content size is the widest line by
 // the number of lines.
+//
+// Every text raster is bounded, whatever the text: a label shows at most
+// kMaxCharacters characters, kMaxLines lines and lines kMaxLineWidth wide (or
+// its box's width); what is cut ends with an ellipsis. A damaged or enormous
+// text (a stored name of 200,000 letters) costs no more than a screenful.
 #pragma once
 
 #include <string>
@@ -27,6 +32,10 @@ class Label : public Node {
 public:
     enum class Kind { SystemFont, TrueType, CharMap };
     static constexpr float kDefaultFontSize = 24;
+    static constexpr std::size_t kMaxCharacters = 2048;
+    static constexpr std::size_t kMaxLines = 64;
+    static constexpr float kMaxLineWidth = 2048;
+    static constexpr const char* kEllipsis = "\xE2\x80\xA6";   // U+2026
 
     Label();
 
@@ -71,6 +80,7 @@ protected:
 
 private:
     void relayout();
+    TextLayout boundedLayout() const;
     void drawText(Canvas& canvas, const Affine& toWorld, uint8_t opacity);
     void drawCharMap(Canvas& canvas, const Affine& toWorld, uint8_t opacity);
 

@@ -150,7 +150,8 @@ bool FrameCache::addFramesFromFile(const std::string& plistName, const std::stri
     if (isAtlasLoaded(plistName)) return true;
     PlistValue list = readPlistFile(plistName);
     if (list.kind() != PlistValue::Kind::Dict || list["frames"].kind() != PlistValue::Kind::Dict) {
-        logf(LogPriority::Debug, "frames", "atlas list '%s' is missing or has no frames", plistName.c_str());
+        logf(firstReport(plistName) ? LogPriority::Error : LogPriority::Debug, "frames",
+             "atlas list '%s' is missing or has no frames", plistName.c_str());
         return false;
     }
 
@@ -174,8 +175,8 @@ bool FrameCache::addFramesFromFile(const std::string& plistName, const std::stri
         if ((tex = textures.get(c))) break;
     for (std::size_t i = 0; !tex && i < candidates.size(); ++i) tex = textures.load(candidates[i]);
     if (!tex) {
-        logf(LogPriority::Debug, "frames", "picture '%s' of atlas '%s' is missing", candidates.back().c_str(),
-             plistName.c_str());
+        logf(firstReport(plistName) ? LogPriority::Error : LogPriority::Debug, "frames",
+             "picture '%s' of atlas '%s' is missing", candidates.back().c_str(), plistName.c_str());
         return false;
     }
     return addFrames(plistName, list, tex);

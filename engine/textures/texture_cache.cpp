@@ -135,12 +135,14 @@ TexturePtr TextureCache::load(const std::string& name) {
     if (TexturePtr t = get(name)) return t;
     std::string path = FileUtils::instance().fullPath(name);
     if (path.empty()) {
-        logf(LogPriority::Debug, "texture", "picture '%s' not found", name.c_str());
+        logf(firstReport(name) ? LogPriority::Error : LogPriority::Debug, "texture",
+             "picture '%s' not found", name.c_str());
         return nullptr;
     }
     std::shared_ptr<Texture> decoded = decodePictureFile(path);
     if (!decoded) {
-        logf(LogPriority::Debug, "texture", "picture '%s' cannot be decoded", name.c_str());
+        logf(firstReport(name) ? LogPriority::Error : LogPriority::Debug, "texture",
+             "picture '%s' (%s) cannot be decoded", name.c_str(), path.c_str());
         return nullptr;
     }
     decoded->key = name;
@@ -181,7 +183,8 @@ void TextureCache::finishAsync(const std::string& key, std::shared_ptr<Texture> 
             result = decoded;
         }
     } else {
-        logf(LogPriority::Debug, "texture", "picture '%s' could not be loaded", key.c_str());
+        logf(firstReport(key) ? LogPriority::Error : LogPriority::Debug, "texture",
+             "picture '%s' could not be loaded", key.c_str());
     }
     if (done) done(result);
 }

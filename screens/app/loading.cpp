@@ -5,6 +5,7 @@
 #include "actions/actions.h"
 #include "core/director.h"
 #include "screens/lobby/main_scene.h"
+#include "screens/services/host_bridge.h"
 #include "screens/services/words.h"
 #include "services/log.h"
 #include "sprites/sprite.h"
@@ -140,9 +141,12 @@ void Loading::atlasLoaded(int index, const eng::TexturePtr& texture) {
     if (index >= 0 && index < static_cast<int>(names.size())) {
         const std::string& name = names[index];
         if (!texture || !eng::FrameCache::instance().addFramesFromFile(name + ".plist", name + ".png")) {
-            eng::logf(eng::LogPriority::Warn, kTag, "the atlas %s did not load; the game goes on without it",
-                      name.c_str());
+            eng::logf(eng::LogPriority::Error, kTag, "the atlas %s did not load (%s.png, %s.plist); the game goes on without it",
+                      name.c_str(), name.c_str(), name.c_str());
             ++m_failed;
+            // Without the cards the tables would play on with no card to see:
+            // the player is told, once.
+            if (name == kCardsAtlas) CallShowToast(kCardsMissingToast);
         }
     }
     ++m_loaded;

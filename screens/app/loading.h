@@ -18,6 +18,10 @@
 
 class Loading : public eng::ColourLayer {
 public:
+    // The atlas of the playing cards, and what the player is told when it
+    // cannot be loaded (a broken install: the tables would show no card).
+    static constexpr const char* kCardsAtlas = "cards";
+    static constexpr const char* kCardsMissingToast = "牌面图片缺失，请重新安装游戏";
     static constexpr float kSplashSeconds = 5.1f;
     static constexpr float kLoadDelay = 0.5f;
     static constexpr float kTickSeconds = 0.1f;

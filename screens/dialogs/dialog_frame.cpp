@@ -88,6 +88,12 @@ DialogLayer* openDialog(const char* logName, const std::string& layerName, bool&
         eng::logf(eng::LogPriority::Warn, kTag, "%s: no running scene", layerName.c_str());
         return nullptr;
     }
+    // A scene whose replacement is asked for is going away with everything on
+    // it: a dialog opened there now would only be lost with it.
+    if (eng::Director::instance().isLeaving(scene)) {
+        eng::logf(eng::LogPriority::Debug, kTag, "%s: the scene is going away; not opened", layerName.c_str());
+        return nullptr;
+    }
     auto* layer = eng::create<DialogLayer>();
     layer->setName(layerName);
     layer->bindOpenFlag(isOpen);

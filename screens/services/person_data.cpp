@@ -373,8 +373,10 @@ void PersonData::RequestByGoodsInfo(int goodsId, const std::string& /*name*/, in
 
 int PersonData::getCurSaveGoldCount() { return store().getInt(kSaveGoldKey, 0); }
 
-void PersonData::writeSaveGold(int64_t pot) {
-    store().setInt(kSaveGoldKey, static_cast<int>(std::clamp<int64_t>(pot, 0, kMaxSaveGold)));
+void PersonData::writeSaveGold(int64_t pot, bool now) {
+    store().setInt(kSaveGoldKey, static_cast<int>(std::clamp<int64_t>(pot, 0, kMaxSaveGold)),
+                   now ? eng::SettingsStore::Write::Now : eng::SettingsStore::Write::Later);
+    if (now) m_potTicksUnwritten = 0;
 }
 
 void PersonData::addCurSaveGoldCount(int n) {
@@ -382,7 +384,15 @@ void PersonData::addCurSaveGoldCount(int n) {
         writeSaveGold(0);
         return;
     }
-    writeSaveGold(int64_t{getCurSaveGoldCount()} + n);
+    // A tick a second would rewrite the whole store a second for ever: the pot
+    // grows in memory and reaches the file now and then, and when it matters.
+    const bool now = ++m_potTicksUnwritten >= kPotTicksPerWrite;
+    writeSaveGold(int64_t{getCurSaveGoldCount()} + n, now);
+}
+
+void PersonData::flush() {
+    getInstance()->m_potTicksUnwritten = 0;
+    store().flush();
 }
 
 void PersonData::removeAllSaveGoldCount() {

@@ -93,7 +93,14 @@ public:
 
     int getCurSaveGoldCount();
     // A negative n empties the pot; otherwise it grows by n up to 100,000.
+    // Growth (the one-second tick's) changes the pot in memory; the store is
+    // written every kPotTicksPerWrite growths, and whenever it matters: a
+    // scene left, the app sent to the background, a claim, a round's end
+    // (`flush`). Emptying writes at once.
     void addCurSaveGoldCount(int n);
+    static constexpr int kPotTicksPerWrite = 60;
+    // Writes what waits in memory (the pot); a no-op when nothing does.
+    static void flush();
     // Pays the pot into the coins; the pot is emptied by what the facade really
     // credited, so a refused credit leaves it as it was.
     void removeAllSaveGoldCount();
@@ -131,7 +138,8 @@ private:
     template <std::size_t N>
     bool loadBlob(const char* key, const BlobField (&fields)[N]);
     void setSwitch(bool& member, bool value, const char* key);
-    void writeSaveGold(int64_t pot);
+    void writeSaveGold(int64_t pot, bool now = true);
+    int m_potTicksUnwritten = 0;
 
     bool m_PlayMusic = false;
     bool m_PlayEffect = false;

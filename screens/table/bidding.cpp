@@ -96,6 +96,12 @@ void GameScene::playGameAgainClear() {
 }
 
 void GameScene::NewGameStart2() {
+    // A table that is being left (its replacement asked for in the frame
+    // before) deals nothing and charges nothing.
+    if (eng::Director::instance().isLeaving(this)) {
+        eng::logf(eng::LogPriority::Debug, kTag, "the table is being left; no deal");
+        return;
+    }
     const bool endgame = isEndgame();
     if (!endgame && PersonData::getInstance()->getGoldCount() < kMinRoomCoins) {
         CallShowToast(YInternationWords::getTips("jbbz"));

@@ -11,6 +11,7 @@
 #include "screens/services/char_map_text.h"
 #include "screens/services/save_notice.h"
 #include "screens/table/game_scene.h"
+#include "screens/services/person_data.h"
 #include "services/log.h"
 
 namespace {
@@ -26,6 +27,7 @@ int GameScene::gamgeEnd() {
     const int lord = ddzProject::CheckisDecideLord();
     if (winner == -1) return -1;
     save_notice::Tell();  // the end poll saved the round
+    PersonData::flush();  // and the round's end is a moment the settings reach their file
     for (auto* list : {&m_rightFaceUp, &m_leftFaceUp}) {
         for (CardSprite* c : *list) m_faceUpNode->removeChild(c);
         list->clear();

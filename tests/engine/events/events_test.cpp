@@ -265,3 +265,40 @@ TEST_F(EventsTest, AListenerAddedDuringBeganWaitsForTheNextTouch) {
 }
 
 }  // namespace
+
+// From the moment its replacement is asked for, a scene hears nothing more:
+// no new touch, no key, and a touch held down is cancelled rather than ended
+// (a button does not act). That holds inside one dispatch too: the listener
+// that asks for the replacement stops the ones after it. The new scene hears
+// input once it runs.
+TEST_F(EventsTest, AGoingSceneTakesNoMoreInput) {
+    Node* a = box(scene, 0, 0, 100, 100);
+    listen(a, "a");
+    auto first = KeyListener::make();   // on the child: asked before the scene
+    first->onReleased = [this](int code) {
+        log.push_back("first " + std::to_string(code));
+        director().replaceScene(create<Scene>());
+    };
+    director().events().addKeyListener(first, a);
+    auto second = KeyListener::make();
+    second->onReleased = [this](int code) { log.push_back("second " + std::to_string(code)); };
+    director().events().addKeyListener(second, scene);
+
+    director().touchBegan(2, {10, 10});   // held down across the request
+    director().keyReleased(kKeyBack);
+    tap();
+    director().keyReleased(kKeyMenu);
+    director().touchMoved(2, {12, 12});
+    director().touchEnded(2, {12, 12});
+    EXPECT_EQ(log, (Log{"a began", "first 6", "a cancelled"}));
+    EXPECT_TRUE(director().isLeaving(a));
+
+    Ref<Node> held(a);   // the old scene's node, kept past its scene
+    frames(1);
+    EXPECT_FALSE(director().isLeaving(director().runningScene()));
+    EXPECT_TRUE(director().isLeaving(a)) << "a node of a scene that went";
+    log.clear();
+    listen(box(director().runningScene(), 0, 0, 100, 100), "b");
+    tap();
+    EXPECT_EQ(log, (Log{"b began", "b ended"}));
+}

@@ -143,15 +143,20 @@ TEST_F(SettingsStoreTest, DamagedFilesReadAsEmptyAreKeptAsideAndTheStoreGoesOn) 
         {"bad version", badVersion},
         {"bad type", badType},
     };
+    // Each damaged file is kept beside the earlier ones: .corrupt, .corrupt.1, ...
+    int kept = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string aside = store.filePath() + ".corrupt" + (kept ? "." + std::to_string(kept) : "");
+        ++kept;
         dir.write(SettingsStore::kFileName, c.bytes);
         LogCapture capture;
         restart();
         EXPECT_TRUE(store.getBool("music_key", true));
         EXPECT_EQ(store.getString("NAME_INFO", "none"), "none");
         EXPECT_TRUE(capture.contains("damaged"));
-        EXPECT_EQ(readFileBytes(store.filePath() + ".corrupt"), c.bytes);
+        EXPECT_EQ(readFileBytes(aside), c.bytes);
+        EXPECT_TRUE(capture.contains(aside));
 
         // The next write makes a good file again.
         ASSERT_TRUE(store.setInt("AGE_INFO", 21));
@@ -159,11 +164,73 @@ TEST_F(SettingsStoreTest, DamagedFilesReadAsEmptyAreKeptAsideAndTheStoreGoesOn) 
         EXPECT_EQ(store.getInt("AGE_INFO", 0), 21);
     }
 
+    EXPECT_EQ(readFileBytes(store.filePath() + ".corrupt"), "") << "the first copy is still the first";
+    EXPECT_EQ(readFileBytes(store.filePath() + ".corrupt.1"), "hello, this is not a store");
+
     // The valid bytes themselves decode (the cases above fail for their damage).
     dir.write(SettingsStore::kFileName, valid);
     restart();
     EXPECT_FALSE(store.getBool("music_key", true));
     EXPECT_EQ(store.getString("NAME_INFO", ""), "someone");
+}
+
+// A value equal to the stored one writes nothing; a value held back changes
+// memory only and reaches the file with the next write or a flush.
+TEST_F(SettingsStoreTest, OnlyChangesAreWrittenAndHeldBackValuesWaitForAFlush) {
+    ASSERT_TRUE(store.setInt("AGE_INFO", 30));
+    ASSERT_TRUE(store.setString("NAME_INFO", "someone"));
+    const std::size_t writes = store.writeCount();
+    EXPECT_TRUE(store.setInt("AGE_INFO", 30));
+    EXPECT_TRUE(store.setString("NAME_INFO", "someone"));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.writeCount(), writes) << "nothing changed, nothing written";
+
+    for (int i = 1; i <= 60; ++i)
+        ASSERT_TRUE(store.setInt("SaveMoney_Data", i * 10, SettingsStore::Write::Later));
+    EXPECT_EQ(store.writeCount(), writes);
+    EXPECT_TRUE(store.hasUnwritten());
+    EXPECT_EQ(store.getInt("SaveMoney_Data", 0), 600) << "memory has it";
+    SettingsStore::Entries onDisk;
+    std::string why;
+    ASSERT_TRUE(SettingsStore::decode(readFileBytes(store.filePath()), onDisk, why)) << why;
+    EXPECT_EQ(onDisk.count("SaveMoney_Data"), 0u) << "the file not yet";
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(store.writeCount(), writes + 1);
+    EXPECT_FALSE(store.hasUnwritten());
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.writeCount(), writes + 1) << "a second flush has nothing to write";
+    restart();
+    EXPECT_EQ(store.getInt("SaveMoney_Data", 0), 600);
+
+    // A held-back value goes with the next real write.
+    ASSERT_TRUE(store.setInt("SaveMoney_Data", 610, SettingsStore::Write::Later));
+    ASSERT_TRUE(store.setBool("music_key", false));
+    restart();
+    EXPECT_EQ(store.getInt("SaveMoney_Data", 0), 610);
+    // A reload forgets what was held back (a process that ended without a flush).
+    ASSERT_TRUE(store.setInt("SaveMoney_Data", 620, SettingsStore::Write::Later));
+    restart();
+    EXPECT_EQ(store.getInt("SaveMoney_Data", 0), 610);
+}
+
+// A folder where the store's file should be: it reads as empty, every write
+// fails, and the failure is reported once as an error, not at every write.
+// Once the folder is gone the next write succeeds, with what memory held.
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReportedOnce) {
+    ASSERT_EQ(::mkdir(store.filePath().c_str(), 0755), 0);
+    LogCapture capture;
+    restart();
+    EXPECT_EQ(store.getInt("AGE_INFO", 20), 20);
+    for (int i = 0; i < 60; ++i) EXPECT_FALSE(store.setInt("SaveMoney_Data", 10 * i));
+    int errors = 0;
+    for (const auto& l : capture.lines())
+        errors += l.priority == eng::LogPriority::Error && l.text.find("cannot replace") != std::string::npos;
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(store.getInt("SaveMoney_Data", 0), 590) << "held for this run";
+    ASSERT_EQ(::rmdir(store.filePath().c_str()), 0);
+    EXPECT_TRUE(store.flush()) << "the failed write waits for the next chance";
+    restart();
+    EXPECT_EQ(store.getInt("SaveMoney_Data", 0), 590);
 }
 
 TEST_F(SettingsStoreTest, LeftoverTemporaryFileIsIgnoredAndOverwritten) {

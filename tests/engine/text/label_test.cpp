@@ -207,3 +207,50 @@ TEST_F(CharMapLabelTest, AMissingPictureMakesAnEmptyLabel) {
 }
 
 }  // namespace
+
+// However long the text, what a label lays out (and so rasterises) is bounded:
+// a line no wider than its box or the widest raster, no more than the most
+// lines or characters, and what was cut ends with an ellipsis. Short texts
+// are untouched.
+TEST_F(LabelTest, EveryTextRasterIsBoundedAndACutEndsWithAnEllipsis) {
+    const std::string ellipsis = eng::Label::kEllipsis;
+    auto endsCut = [&](const std::string& line) {
+        return line.size() >= ellipsis.size() && line.compare(line.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0;
+    };
+    std::string name;
+    for (int i = 0; i < 200000; ++i) name += static_cast<char>('a' + i % 26);
+    std::string chinese;
+    for (int i = 0; i < 5000; ++i) chinese += "\xE7\x8E\xA9";   // 玩
+    const struct {
+        const char* what;
+        std::string text;
+        eng::Size box;
+    } cases[] = {
+        {"a 200,000-letter name, no box", name, {}},
+        {"the same in a 300-wide box that wraps", name, {300, 0}},
+        {"5,000 Chinese characters", chinese, {}},
+        {"many short lines", [] {
+             std::string t;
+             for (int i = 0; i < 500; ++i) t += "line\n";
+             return t;
+         }(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Label* label = eng::Label::createWithSystemFont(c.text, "", 24, c.box);
+        ASSERT_NE(label, nullptr);
+        const eng::TextLayout& l = label->layout();
+        ASSERT_FALSE(l.lines.empty());
+        EXPECT_LE(l.lines.size(), eng::Label::kMaxLines);
+        const float widest = c.box.width > 0 ? c.box.width : eng::Label::kMaxLineWidth;
+        for (float w : l.widths) EXPECT_LE(w, widest);
+        EXPECT_LE(label->contentSize().width, widest);
+        EXPECT_LE(label->contentSize().height, l.lineHeight * eng::Label::kMaxLines + 1);
+        EXPECT_TRUE(endsCut(l.lines.back())) << l.lines.back().substr(0, 40);
+        std::size_t shown = 0;
+        for (const std::string& line : l.lines) shown += line.size();
+        EXPECT_LE(shown, eng::Label::kMaxCharacters * 3 + ellipsis.size() * l.lines.size());
+        label->setText("short");
+        EXPECT_EQ(label->layout().lines, std::vector<std::string>{"short"});
+    }
+}

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "picture_test_support.h"
+#include "sprites/sprite.h"
+#include "textures/frame_cache.h"
 
 namespace {
 
@@ -44,6 +46,28 @@ TEST_F(TextureCacheTest, MissingAndDamagedPicturesAnswerNullWithALogLine) {
     EXPECT_FALSE(cache.load("broken.png"));
     EXPECT_TRUE(log.contains("broken.png"));
     EXPECT_EQ(cache.count(), 0u);
+}
+
+// A picture or atlas that cannot be loaded is a broken install: an error line
+// naming the file the first time it is asked for, then only debug lines (a
+// screen asking every frame does not flood the log).
+TEST_F(TextureCacheTest, AMissingPictureOrAtlasIsOneErrorNamingTheFile) {
+    sandbox.allowMissing();
+    dir.write("broken.png", "not a picture at all");
+    LogCapture log;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(cache.load("nowhere.png"));
+        EXPECT_FALSE(cache.load("broken.png"));
+        EXPECT_FALSE(eng::FrameCache::instance().addFramesFromFile("cards.plist"));
+        eng::Sprite::create("GameRoom/gone.png");
+        frames();
+    }
+    for (const char* file : {"nowhere.png", "broken.png", "cards.plist", "GameRoom/gone.png"}) {
+        int errors = 0;
+        for (const auto& l : log.lines())
+            errors += l.priority == eng::LogPriority::Error && l.text.find(file) != std::string::npos;
+        EXPECT_EQ(errors, 1) << file;
+    }
 }
 
 TEST_F(TextureCacheTest, AddRefusesPixelBuffersOfTheWrongLength) {

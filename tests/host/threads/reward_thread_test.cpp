@@ -1,8 +1,10 @@
 // The desktop host's rewarded video: the answer comes from a thread of the
-// host's own and runs on the main thread, between frames. Each video has its
-// own thread, so two answers due at the same moment may arrive either way round.
+// host's own and runs on the main thread, between frames. All videos share one
+// thread, however many are asked for; a request past the bound is refused.
 // Built into the ThreadSanitizer job.
 #include <gtest/gtest.h>
+
+#include <dirent.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +78,54 @@ TEST_F(RewardThreadTest, AnAnswerForAClosedDialogSkipsTheDialog) {
     for (int i = 0; i < 3; ++i) eng::Director::instance().step(1.0 / 60.0);
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(refreshed, 0);
+}
+
+// The threads of this process now.
+int threadCount() {
+    int n = 0;
+    if (DIR* d = ::opendir("/proc/self/task")) {
+        while (dirent* e = ::readdir(d)) n += e->d_name[0] != '.';
+        ::closedir(d);
+    }
+    return n;
+}
+
+// 10,000 presses of a video button with no answer between them: one thread
+// plays them all, the ones past the bound are refused without an exception,
+// and those taken are each answered once.
+TEST_F(RewardThreadTest, TenThousandRequestsShareOneBoundedThread) {
+    std::vector<int> answered;
+    eng::setRewardHandler([&](int type, int) { answered.push_back(type); });
+    eng::Director::instance().runWithScene(eng::create<eng::Scene>());
+    const int before = threadCount();
+    {
+        auto host = std::make_shared<ddzhost::DesktopHost>(0.5);
+        int most = before;
+        std::size_t mostPlaying = 0;
+        for (int i = 0; i < 10000; ++i) {
+            EXPECT_NO_THROW(host->showRewardedVideo(1 + i % 6, i));
+            mostPlaying = std::max(mostPlaying, host->videosPlaying());
+            if (i % 500 == 0) most = std::max(most, threadCount());
+        }
+        // One thread for every video; a sanitizer's runtime may start one of
+        // its own meanwhile (a thread a video would be thousands).
+        EXPECT_LE(most, before + 2) << "one thread for every video";
+        EXPECT_LE(mostPlaying, ddzhost::DesktopHost::kMaxVideos);
+        EXPECT_GE(host->videosRefused(), 10000u - 100 * ddzhost::DesktopHost::kMaxVideos) << "most are refused";
+        const std::size_t taken = 10000 - host->videosRefused();
+        host->joinVideos();
+        EXPECT_EQ(host->videosPlaying(), 0u);
+        eng::Director::instance().step(1.0 / 60.0);
+        EXPECT_EQ(answered.size(), taken) << "each video taken is answered once";
+        // Once those are answered, a request plays again.
+        host->showRewardedVideo(6, 1);
+        host->joinVideos();
+        eng::Director::instance().step(1.0 / 60.0);
+        EXPECT_EQ(answered.size(), taken + 1);
+        EXPECT_EQ(answered.back(), 6);
+    }
+    EXPECT_LE(threadCount(), before + 1) << "the host's thread ends with it";
+    eng::setHost(nullptr);
 }
 
 }  // namespace
