@@ -9,8 +9,10 @@
 //   - no hang: a table left alone with no dialog on it moves on;
 //   - no dialog on top without a way out (a live button on it);
 //   - the live nodes stay bounded;
-//   - every change of the coins is explained: in the lobby only a reward
-//     answer moves them, by what it pays; at the table a round's start (a
+//   - every change of the coins is explained: in the lobby a reward answer
+//     by what it pays, the day's sign-in claim by its day's coins, a mission
+//     claimed by its reward, a spin of the open wheel by one of its prizes; at
+//     the table a round's start (a
 //     level's entry fee), its end (the settlement's figure) or an answer;
 //   - after every round the coins shown are the stored ones, and at the end
 //     the record loads whole with them.
@@ -106,6 +108,7 @@ protected:
             // Leaving a table in mid-round gives the round up: the abandonment's
             // loss, taken as the table goes.
             if (wasTable_ && lastPlayEnd_ == -1 && delta < 0) explained = true;
+            explained |= lobbyRewardExplains(delta);
             if (table()) {
                 // A round's end pays the settlement; a level's deal takes its fee.
                 if (playEnd != -1 && lastPlayEnd_ == -1) {
@@ -130,6 +133,7 @@ protected:
             EXPECT_EQ(static_cast<int>(info.m_Score), now) << where();
         }
         lastPlayEnd_ = playEnd;
+        rewards_ = lobbyRewards();
         wasTable_ = table() != nullptr;
         coinsBefore_ = now;
         answersPaid_.clear();
@@ -247,6 +251,48 @@ protected:
 
     static constexpr std::size_t kNodeBound = 20000;
 
+    // What the lobby's reward dialogs may pay, read from the logic before a
+    // step: whether the day's sign-in waits and its day, which missions wait
+    // to be claimed, whether the wheel is open.
+    struct LobbyRewards {
+        bool signInWaits = false;
+        int signInDay = 0;
+        std::vector<int> missionsWaiting;
+        bool wheelOpen = false;
+    };
+    static constexpr int kMissionIds[] = {755, 756, 757, 758, 759, 751, 752, 753, 754, 701, 702, 705, 703, 704};
+    static constexpr int kWheelPrizes[] = {1000, 2000, 4000, 8000, 10000, 20000, 50000};
+    static bool onScene(const char* name) {
+        eng::Scene* scene = eng::Director::instance().runningScene();
+        return scene && scene->childByName(name);
+    }
+    static LobbyRewards lobbyRewards() {
+        LobbyRewards r;
+        r.signInWaits = ddzProject::manager_GetddzLianXuUsed(0) == 0;
+        r.signInDay = std::clamp(ddzProject::manager_GetddzLianXuTry(), 1, 7);
+        for (int id : kMissionIds)
+            if (ddzProject::GetRenWuTry(id) == 0) r.missionsWaiting.push_back(id);
+        r.wheelOpen = onScene("turnrafflelayer");
+        return r;
+    }
+    // A change of the coins one of the lobby's rewards accounts for: the
+    // sign-in taken in this step (800 coins a streak day), the missions taken
+    // in it (their rewards together), or a prize of a wheel open before or
+    // after it.
+    bool lobbyRewardExplains(int delta) const {
+        const LobbyRewards now = lobbyRewards();
+        int taken = 0;
+        if (rewards_.signInWaits && !now.signInWaits) taken += 800 * rewards_.signInDay;
+        for (int id : rewards_.missionsWaiting)
+            if (ddzProject::GetRenWuTry(id) != 0) taken += ddzProject::GetRenWuGold(id);
+        if (taken != 0 && delta == taken) return true;
+        if (rewards_.wheelOpen || now.wheelOpen)
+            for (int prize : kWheelPrizes)
+                if (delta == prize || delta == prize + taken) return true;
+        return false;
+    }
+    LobbyRewards rewards_;
+
     std::mt19937 rng_;
     GameApp* app_ = nullptr;
     int frame_ = 0;
@@ -272,6 +318,7 @@ TEST_P(MonkeyTest, RandomInputFromTheLaunchOn) {
     app_ = &app;
     ASSERT_TRUE(app.launch());
     coinsBefore_ = coins();
+    rewards_ = lobbyRewards();
     // The splash and the loading page, then the lobby.
     // The atlases load on a worker thread: give it real time between frames.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
