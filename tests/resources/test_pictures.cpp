@@ -228,7 +228,8 @@ const art::Entry* normalOf(const art::Entry& pressed) {
 }
 
 // A pressed picture must read as pressed: over the pixels where either
-// picture draws something, the colours differ on average by a good step.
+// picture draws something, the colours (summed over the four channels)
+// differ on average by a good step.
 TEST(Pictures, EveryPressedPictureDiffersVisiblyFromItsNormalOne) {
     int pairs = 0;
     for (const art::Entry& e : restest::manifest().entries) {
@@ -249,7 +250,9 @@ TEST(Pictures, EveryPressedPictureDiffersVisiblyFromItsNormalOne) {
             for (int c = 0; c < 4; ++c) sum += std::abs(pa[c] - pb[c]);
         }
         ASSERT_GT(drawn, 0);
-        EXPECT_GE(sum / drawn, 40) << "against " << normal->name;
+        // About 20 a channel: a slight shade or a shift of a pixel or two
+        // (what looked the same on the screen) stays well below.
+        EXPECT_GE(sum / drawn, 80) << "against " << normal->name;
         ++pairs;
     }
     EXPECT_GT(pairs, 40) << "the manifest's pressed pictures were not found";
