@@ -215,8 +215,10 @@ GlyphLook glyphLook(const Pen& p, const std::string& colour) {
         g.fill = p.style("gold");
         g.edge = darker(p.style("rim"), 0.45);
     } else if (colour == "grey") {
-        g.fill = {0.85, 0.85, 0.85};
-        g.edge = {0.3, 0.3, 0.3};
+        // Dark on the grey of a locked button: dim, but it reads.
+        g.fill = {0.2, 0.2, 0.2};
+        g.edge = {0.85, 0.85, 0.85};
+        g.outline = 1;
     } else if (colour == "ink") {
         g.fill = p.style("ink");
         g.outline = 0;
@@ -1028,15 +1030,21 @@ void drawIcon(const Pen& p) {
         cairo_fill(cr);
         cairo_restore(cr);
     } else if (kind == "lock") {
-        cairo_arc(cr, cx, p.h * 0.38, p.w * 0.28, kPi, 2 * kPi);
-        cairo_line_to(cr, cx + p.w * 0.28, p.h * 0.45);
-        cairo_move_to(cr, cx - p.w * 0.28, p.h * 0.45);
-        cairo_line_to(cr, cx - p.w * 0.28, p.h * 0.38);
+        // corner=1: the picture lies over a whole button whose number shows
+        // through; the lock is a badge in its lower right corner.
+        const bool corner = p.e.attr("corner") == "1";
+        const double w = corner ? p.w * 0.26 : p.w, h = corner ? w * 56 / 48 : p.h;
+        const double x0 = corner ? p.w - w - p.w * 0.05 : 0, y0 = corner ? p.h - h - p.h * 0.05 : 0;
+        const double lx = x0 + w / 2;
+        cairo_arc(cr, lx, y0 + h * 0.38, w * 0.28, kPi, 2 * kPi);
+        cairo_line_to(cr, lx + w * 0.28, y0 + h * 0.45);
+        cairo_move_to(cr, lx - w * 0.28, y0 + h * 0.45);
+        cairo_line_to(cr, lx - w * 0.28, y0 + h * 0.38);
         p.rgb({0.75, 0.75, 0.8});
-        cairo_set_line_width(cr, p.w * 0.12);
+        cairo_set_line_width(cr, w * 0.12);
         cairo_stroke(cr);
-        box(p, p.w * 0.1, p.h * 0.45, p.w * 0.8, p.h * 0.52, 6, p.style("gold"), p.style("gold-dark"), 2);
-        cairo_arc(cr, cx, p.h * 0.68, p.w * 0.08, 0, 2 * kPi);
+        box(p, x0 + w * 0.1, y0 + h * 0.45, w * 0.8, h * 0.52, 6, p.style("gold"), p.style("gold-dark"), 2);
+        cairo_arc(cr, lx, y0 + h * 0.68, w * 0.08, 0, 2 * kPi);
         p.rgb(darker(p.style("gold-dark"), 0.4));
         cairo_fill(cr);
     } else if (kind == "avatar-frame") {

@@ -330,6 +330,15 @@ TEST_F(ReadabilityTest, TheLobbyAndItsPagesReadAndNothingIsCut) {
         expectInside(quick.front());
         expectClearOfEdges(quick.front());
         saveShot("readability-lobby-" + shapeName(shape));
+
+        // The endgame level list: passed, open and locked levels' numbers.
+        for (int L = 1; L <= 3; ++L) ASSERT_EQ(ddzProject::manager_OpenPlayMode(MainScene::getRoomID(L)), 0);
+        openLobby();
+        ASSERT_TRUE(tap("middlenode/entries/endingroom"));
+        frames(1);
+        ASSERT_TRUE(lobby->crackPanel()->isVisible());
+        expectReadable(lobby->crackPanel(), 12, 4.5);
+        saveShot("readability-levels-" + shapeName(shape));
     }
     for (const Shape& shape : kDialogShapes) {
         SCOPED_TRACE(shapeName(shape));
