@@ -704,6 +704,16 @@ void drawButton(const Pen& p) {
 void drawCaption(const Pen& p) {
     double size = p.e.attrInt("size", 0);
     double maxH = size > 0 ? std::min(size, p.h) : p.h * 0.82;
+    // squeeze=1: a caption of a set that must all stand equally tall (the
+    // rooms' coin ranges) is narrowed to its width instead of shrunk.
+    if (p.e.attr("squeeze") == "1") {
+        GlyphLook look = glyphLook(p, p.e.attr("color", "white"));
+        if (look.outline > 0) look.outline = std::max(1.5, p.h / 16);
+        const double px = inkFitSize(p, {p.e.attr("text")}, (p.w - 2 * look.outline - 4) / 0.6,
+                                     std::min(maxH, p.h - 2 * look.outline - 2));
+        glyphAt(p, p.e.attr("text"), px, p.w / 2, p.h / 2, p.w - 2 * look.outline - 4, look);
+        return;
+    }
     captionText(p, p.e.attr("text"), p.w / 2, p.h / 2, p.w - 4, maxH, p.e.attr("color", "white"),
                 p.e.attr("pressed") == "1");
 }

@@ -339,6 +339,19 @@ TEST_F(ReadabilityTest, TheLobbyAndItsPagesReadAndNothingIsCut) {
         ASSERT_TRUE(lobby->crackPanel()->isVisible());
         expectReadable(lobby->crackPanel(), 12, 4.5);
         saveShot("readability-levels-" + shapeName(shape));
+
+        // The room list: every room button whole inside the screen.
+        openLobby();
+        ASSERT_TRUE(tap("middlenode/entries/normalroom"));
+        frames(1);
+        int rooms = 0;
+        for (eng::Node* n : lobby->happyPanel()->children())
+            if (dynamic_cast<eng::Button*>(n) && n->tag() >= 1 && n->tag() <= 4) {
+                ++rooms;
+                expectInside(n);
+            }
+        EXPECT_EQ(rooms, 4);
+        saveShot("readability-rooms-" + shapeName(shape));
     }
     for (const Shape& shape : kDialogShapes) {
         SCOPED_TRACE(shapeName(shape));
