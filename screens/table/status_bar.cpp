@@ -114,7 +114,10 @@ void GameScene::tdDialog() {
         title = YInternationWords::getGamePattern(pattern) + YInternationWords::getGameLevel(level);
     eng::Label* titleLabel = eng::Label::createWithSystemFont(title, "", 16);
     titleLabel->setTextColor({255, 255, 255, 255});
-    place(panel, titleLabel, {0, 1}, 22, ps.height - 7, "title");
+    // 14 from the panel's left, not further in: the seven glyphs of a
+    // classic room's title at this size then end before the first of its
+    // three bottom cards.
+    place(panel, titleLabel, {0, 1}, 14, ps.height - 7, "title");
     place(panel, eng::Sprite::createWithFrameName("img_zi_difen.png"), {0, 1}, 18, ps.height - 35);
     place(panel, digits("img_difen_nub.png", 17, 21), {0, 1}, 65, ps.height - 35, "difen");
     place(panel, eng::Sprite::createWithFrameName("img_zi_beishu.png"), {0, 1}, 297, ps.height - 8);

@@ -2,8 +2,11 @@
 // character maps, card faces and fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/file_utils.h"
@@ -177,6 +180,110 @@ TEST(CharacterMaps, EachHasTheCellsItsLabelsUse) {
             for (std::size_t i = 3; i < cell.size() && !inked; i += 4) inked = cell[i] != 0;
             EXPECT_TRUE(inked) << map.name << " cell " << c << " is empty";
         }
+    }
+}
+
+// The pixels of one picture of the manifest: a frame cut from its atlas or a
+// picture file; empty when it cannot be read.
+std::string picturePixels(const art::Entry& e) {
+    if (e.kind == art::Kind::File) {
+        restest::Png png(restest::artDir() + "/ui/" + e.name);
+        return png.pixels(0, 0, png.width(), png.height());
+    }
+    static std::map<std::string, std::unique_ptr<restest::Png>> atlases;
+    auto& png = atlases[e.atlas];
+    if (!png) png = std::make_unique<restest::Png>(restest::artDir() + "/ui/" + e.atlas + ".png");
+    const auto it = generatedFrames().find(e.name);
+    if (it == generatedFrames().end()) return {};
+    const eng::Rect& r = it->second.rect;
+    return png->pixels(static_cast<int>(r.minX()), static_cast<int>(r.minY()), static_cast<int>(r.size.width),
+                       static_cast<int>(r.size.height));
+}
+
+bool isPressedPicture(const art::Entry& e) {
+    return (e.role == "button" && e.attr("state") == "pressed") || (e.role == "caption" && e.attr("pressed") == "1");
+}
+
+// The normal picture a pressed one stands in for: the "btn_normal_" name of a
+// "btn_pressed_" one, else the one picture of the same kind, size, text,
+// icon and shape in the same atlas or folder (of the same colour if several).
+const art::Entry* normalOf(const art::Entry& pressed) {
+    const art::Manifest& m = restest::manifest();
+    const std::string prefix = "btn_pressed_";
+    if (pressed.name.rfind(prefix, 0) == 0)
+        if (const art::Entry* n = m.find(pressed.kind, "btn_normal_" + pressed.name.substr(prefix.size()))) return n;
+    auto folder = [](const art::Entry& e) {
+        return e.kind == art::Kind::Frame ? e.atlas : e.name.substr(0, e.name.rfind('/') + 1);
+    };
+    std::vector<const art::Entry*> alike;
+    for (const art::Entry* e : m.of(pressed.kind))
+        if (!isPressedPicture(*e) && e->role == pressed.role && folder(*e) == folder(pressed) &&
+            e->width == pressed.width && e->height == pressed.height && e->attr("text") == pressed.attr("text") &&
+            e->attr("icon") == pressed.attr("icon") && e->attr("shape") == pressed.attr("shape"))
+            alike.push_back(e);
+    if (alike.size() > 1)
+        for (const art::Entry* e : alike)
+            if (e->attr("color") == pressed.attr("color")) return e;
+    return alike.empty() ? nullptr : alike.front();
+}
+
+// A pressed picture must read as pressed: over the pixels where either
+// picture draws something, the colours (summed over the four channels)
+// differ on average by a good step.
+TEST(Pictures, EveryPressedPictureDiffersVisiblyFromItsNormalOne) {
+    int pairs = 0;
+    for (const art::Entry& e : restest::manifest().entries) {
+        if ((e.kind != art::Kind::Frame && e.kind != art::Kind::File) || !isPressedPicture(e)) continue;
+        SCOPED_TRACE(e.name);
+        const art::Entry* normal = normalOf(e);
+        ASSERT_NE(normal, nullptr) << "no normal picture to compare with";
+        const std::string a = picturePixels(e), b = picturePixels(*normal);
+        ASSERT_FALSE(a.empty());
+        ASSERT_EQ(a.size(), b.size()) << "pressed and normal (" << normal->name << ") differ in size";
+        double sum = 0;
+        int drawn = 0;
+        for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+            const auto* pa = reinterpret_cast<const unsigned char*>(a.data() + i);
+            const auto* pb = reinterpret_cast<const unsigned char*>(b.data() + i);
+            if (pa[3] < 64 && pb[3] < 64) continue;
+            ++drawn;
+            for (int c = 0; c < 4; ++c) sum += std::abs(pa[c] - pb[c]);
+        }
+        ASSERT_GT(drawn, 0);
+        // About 20 a channel: a slight shade or a shift of a pixel or two
+        // (what looked the same on the screen) stays well below.
+        EXPECT_GE(sum / drawn, 80) << "against " << normal->name;
+        ++pairs;
+    }
+    EXPECT_GT(pairs, 40) << "the manifest's pressed pictures were not found";
+}
+
+// The screens draw the digit maps small (the table's coin maps at 0.4, the
+// settlement's at 0.64), so every digit's ink fills nearly the whole height
+// of its cell and the digits of one map stand equally tall.
+TEST(CharacterMaps, EveryDigitFillsItsCellsHeight) {
+    for (const art::Entry* e : restest::manifest().of(art::Kind::CharMap)) {
+        SCOPED_TRACE(e->name);
+        restest::Png png(restest::artDir() + "/ui/" + e->name);
+        ASSERT_GT(png.width(), 0);
+        const std::vector<std::string> glyphs = art::glyphsOf(*e);
+        int lowest = e->height, highest = 0;
+        for (std::size_t c = 0; c < glyphs.size(); ++c) {
+            if (glyphs[c].size() != 1 || glyphs[c][0] < '0' || glyphs[c][0] > '9') continue;
+            const std::string cell = png.pixels(static_cast<int>(c) * e->width, 0, e->width, e->height);
+            int top = e->height, bottom = -1;
+            for (int y = 0; y < e->height; ++y)
+                for (int x = 0; x < e->width; ++x)
+                    if (static_cast<unsigned char>(cell[(y * e->width + x) * 4 + 3]) >= 128) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            const int inkHeight = bottom - top + 1;
+            lowest = std::min(lowest, inkHeight);
+            highest = std::max(highest, inkHeight);
+        }
+        EXPECT_GE(lowest, e->height - std::max(3, e->height / 10)) << "a digit's ink is " << lowest << " of " << e->height;
+        EXPECT_LE(highest - lowest, std::max(2, e->height / 10));
     }
 }
 

@@ -14,6 +14,10 @@ namespace art {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// How much a pressed button or caption darkens, and how far a pressed caption
+// sinks (its button sinks by the house shadow's depth).
+constexpr double kPressedDarken = 0.3;
+constexpr double kCaptionSink = 3;
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
@@ -191,10 +195,104 @@ void captionText(const Pen& p, const std::string& s, double cx, double cy, doubl
         outline = darker(p.named(colour), 0.3);
     }
     if (pressed) {
-        fill = darker(fill, 0.18);
-        cy += 1.5;
+        fill = darker(fill, kPressedDarken);
+        outline = darker(outline, kPressedDarken);
+        cy += kCaptionSink;
     }
     text(p, s, cx, cy, maxW, maxH, fill, ow, outline);
+}
+
+// The fill and outline of a character-map glyph: the caption look, with a
+// dark outline around every light colour.
+struct GlyphLook {
+    Rgb fill, edge;
+    double outline = 0;
+};
+
+GlyphLook glyphLook(const Pen& p, const std::string& colour) {
+    GlyphLook g{{1, 1, 1}, p.style("ink"), 1.5};
+    if (colour == "gold") {
+        g.fill = p.style("gold");
+        g.edge = darker(p.style("rim"), 0.45);
+    } else if (colour == "grey") {
+        // Dark on the grey of a locked button: dim, but it reads.
+        g.fill = {0.2, 0.2, 0.2};
+        g.edge = {0.85, 0.85, 0.85};
+        g.outline = 1;
+    } else if (colour == "ink") {
+        g.fill = p.style("ink");
+        g.outline = 0;
+    } else if (colour == "red") {
+        // Deep red, for digits on a light clock face.
+        g.fill = darker(p.style("red"), 0.25);
+        g.edge = {1, 1, 1};
+        g.outline = 1;
+    }
+    return g;
+}
+
+// The ink box of a glyph, in (fractional) pixels.
+struct InkBox {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+InkBox inkBox(PangoLayout* layout) {
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    const double u = PANGO_SCALE;
+    return {ink.x / u, ink.y / u, ink.width / u, ink.height / u};
+}
+
+// The ink box of `s` at font size `px`.
+InkBox inkOf(const Pen& p, const std::string& s, double px) {
+    PangoLayout* layout = layoutFor(p.cr, p.m, s, px, true);
+    const InkBox ink = inkBox(layout);
+    g_object_unref(layout);
+    return ink;
+}
+
+// The largest font size at which every one of `glyphs` has ink at most
+// maxH pixels high (and, with `maxW` > 0, maxW wide).
+double inkFitSize(const Pen& p, const std::vector<std::string>& glyphs, double maxW, double maxH) {
+    double px = maxH * 1.6;
+    for (int tries = 0; tries < 60 && px > 3; ++tries) {
+        bool fits = true;
+        for (const std::string& g : glyphs) {
+            const InkBox ink = inkOf(p, g, px);
+            if ((maxW > 0 && ink.width > maxW) || ink.height > maxH) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits) break;
+        px *= 0.97;
+    }
+    return px;
+}
+
+// One glyph at font size `px`, its ink centred on (cx, cy) and narrowed
+// (never below 0.6) to at most maxW wide.
+void glyphAt(const Pen& p, const std::string& s, double px, double cx, double cy, double maxW, const GlyphLook& look) {
+    PangoLayout* layout = layoutFor(p.cr, p.m, s, px, true);
+    const InkBox ink = inkBox(layout);
+    const double sx = ink.width > maxW ? std::max(0.6, maxW / ink.width) : 1.0;
+    cairo_save(p.cr);
+    cairo_translate(p.cr, cx, cy);
+    cairo_scale(p.cr, sx, 1);
+    cairo_move_to(p.cr, -(ink.x + ink.width / 2.0), -(ink.y + ink.height / 2.0));
+    pango_cairo_layout_path(p.cr, layout);
+    cairo_restore(p.cr);
+    cairo_save(p.cr);
+    if (look.outline > 0) {
+        p.rgb(look.edge);
+        cairo_set_line_width(p.cr, look.outline * 2);
+        cairo_set_line_join(p.cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(p.cr);
+    }
+    p.rgb(look.fill);
+    cairo_fill(p.cr);
+    cairo_restore(p.cr);
+    g_object_unref(layout);
 }
 
 // --- suit pips -----------------------------------------------------------------
@@ -557,38 +655,47 @@ void drawButton(const Pen& p) {
     std::string shape = p.e.attr("shape", "pill");
     Rgb c = p.named(p.e.attr("color", "yellow"));
     if (state == "disabled") c = p.style("grey");
-    if (state == "pressed") c = darker(c, 0.18);
-    double sh = state == "pressed" ? 1.5 : p.shadow();
-    double w = p.w, h = p.h - sh;
-    double y0 = state == "pressed" ? sh : 0;
+    // Pressed, every kind alike: the body sinks onto its shadow (drawn lower
+    // by the shadow's depth, no shadow left under it) and darkens.
+    const bool pressed = state == "pressed";
+    if (pressed) c = darker(c, kPressedDarken);
+    // The rim stays inside the picture, so a button at a screen edge shows
+    // its whole outline.
+    const double line = std::max(1.5, (p.h - p.shadow()) / 30), m = line / 2 + 1.5;
+    const double depth = p.shadow();
+    double sh = pressed ? 0 : depth;
+    double w = p.w - 2 * m, h = p.h - 2 * m - depth;
+    double y0 = m + (pressed ? depth : 0);
     double r = shape == "circle" ? std::min(w, h) / 2 : shape == "round" ? p.radius() * 1.4
                : shape == "tab"  ? p.radius()
                                  : h / 2;
-    double bx = 0, bw = w;
+    double bx = m, bw = w;
     if (shape == "circle") {
         bw = std::min(w, h);
-        bx = (w - bw) / 2;
+        bx = m + (w - bw) / 2;
         h = bw;
     }
     // Shadow, body, gloss and rim.
-    roundRect(cr, bx, y0 + sh, bw, h, r);
-    cairo_set_source_rgba(cr, 0, 0, 0, p.shadowAlpha());
-    cairo_fill(cr);
+    if (sh > 0) {
+        roundRect(cr, bx, y0 + sh, bw, h, r);
+        cairo_set_source_rgba(cr, 0, 0, 0, p.shadowAlpha());
+        cairo_fill(cr);
+    }
     roundRect(cr, bx, y0, bw, h, r);
     vertical(p, y0, y0 + h, lighter(c, 0.35), darker(c, 0.15));
     cairo_fill_preserve(cr);
     p.rgb(darker(c, 0.35));
-    cairo_set_line_width(cr, std::max(1.5, h / 30));
+    cairo_set_line_width(cr, line);
     cairo_stroke(cr);
     roundRect(cr, bx + bw * 0.08, y0 + h * 0.07, bw * 0.84, h * 0.42, r * 0.8);
-    cairo_set_source_rgba(cr, 1, 1, 1, state == "disabled" ? 0.15 : 0.3);
+    cairo_set_source_rgba(cr, 1, 1, 1, state == "disabled" ? 0.15 : pressed ? 0.18 : 0.3);
     cairo_fill(cr);
     std::string icon = p.e.attr("icon"), t = p.e.attr("text");
     double cx = bx + bw / 2, cy = y0 + h / 2;
-    if (!icon.empty()) drawIconGlyph(p, icon, cx, cy, std::min(bw, h) * 0.8, {1, 1, 1});
+    if (!icon.empty()) drawIconGlyph(p, icon, cx, cy, std::min(bw, h) * 0.8, pressed ? darker({1, 1, 1}, kPressedDarken) : Rgb{1, 1, 1});
     if (!t.empty()) {
         bool g = state == "disabled";
-        Rgb fill = g ? Rgb{0.92, 0.92, 0.92} : Rgb{1, 1, 1};
+        Rgb fill = g ? Rgb{0.92, 0.92, 0.92} : pressed ? darker({1, 1, 1}, kPressedDarken) : Rgb{1, 1, 1};
         double size = shape == "circle" ? h * 0.3 : h * 0.5;
         text(p, t, cx, cy, bw * 0.82, size, fill, std::max(1.5, size / 12), darker(c, 0.45));
     }
@@ -597,6 +704,16 @@ void drawButton(const Pen& p) {
 void drawCaption(const Pen& p) {
     double size = p.e.attrInt("size", 0);
     double maxH = size > 0 ? std::min(size, p.h) : p.h * 0.82;
+    // squeeze=1: a caption of a set that must all stand equally tall (the
+    // rooms' coin ranges) is narrowed to its width instead of shrunk.
+    if (p.e.attr("squeeze") == "1") {
+        GlyphLook look = glyphLook(p, p.e.attr("color", "white"));
+        if (look.outline > 0) look.outline = std::max(1.5, p.h / 16);
+        const double px = inkFitSize(p, {p.e.attr("text")}, (p.w - 2 * look.outline - 4) / 0.6,
+                                     std::min(maxH, p.h - 2 * look.outline - 2));
+        glyphAt(p, p.e.attr("text"), px, p.w / 2, p.h / 2, p.w - 2 * look.outline - 4, look);
+        return;
+    }
     captionText(p, p.e.attr("text"), p.w / 2, p.h / 2, p.w - 4, maxH, p.e.attr("color", "white"),
                 p.e.attr("pressed") == "1");
 }
@@ -632,7 +749,7 @@ void drawMark(const Pen& p) {
         box(p, 1, 1, p.w - 2, p.h - 2, p.h / 2.5, c, {1, 1, 1}, 2, false);
     }
     double size = p.e.attrInt("size", 0);
-    text(p, p.e.attr("text"), p.w / 2, p.h / 2, p.w * 0.8, size > 0 ? size : p.h * 0.62, {1, 1, 1}, 1.2,
+    text(p, p.e.attr("text"), p.w / 2, p.h / 2, p.w * 0.9, size > 0 ? size : p.h * 0.62, {1, 1, 1}, 1.2,
          darker(c, 0.4));
 }
 
@@ -646,16 +763,24 @@ void drawBadge(const Pen& p) {
 void drawPanel(const Pen& p) {
     cairo_t* cr = p.cr;
     std::string colour = p.e.attr("color", "paper");
-    Rgb face = colour == "paper" ? p.style("paper") : colour == "felt" ? p.style("felt") : colour == "dark" ? p.style("felt-dark") : lighter(p.named(colour), 0.1);
-    Rgb rim = colour == "paper" ? p.style("rim") : colour == "felt" || colour == "dark" ? p.style("gold-dark") : darker(p.named(colour), 0.35);
-    double rimW = std::max(4.0, std::min(p.w, p.h) / 40);
+    // The felt pages carry gold and white numbers: their baize is deeper than
+    // the table's, so those read clearly on it.
+    // color=ink: a dark leather page for long texts in the warm brown ink,
+    // which reads on dark better than on paper.
+    const bool deep = colour == "felt" || colour == "dark" || colour == "ink";
+    Rgb face = colour == "paper" ? p.style("paper") : colour == "felt" ? darker(p.style("felt"), 0.3) : colour == "dark" ? darker(p.style("felt-dark"), 0.3) : colour == "ink" ? darker(p.style("ink"), 0.72) : lighter(p.named(colour), 0.1);
+    Rgb rim = colour == "paper" || colour == "ink" ? p.style("rim") : deep ? p.style("gold-dark") : darker(p.named(colour), 0.35);
+    // rim=thin: a page whose text runs close to its sides keeps a narrow
+    // border, so the face reaches under all of the text.
+    const bool thin = p.e.attr("rim") == "thin";
+    double rimW = thin ? 4.0 : std::max(4.0, std::min(p.w, p.h) / 40);
     // Outer wooden rim, then the face.
     box(p, 0, 0, p.w, p.h, p.radius() * 1.6, rim, darker(rim, 0.35), 2);
-    double inset = rimW * 1.8;
+    double inset = rimW * (thin ? 2.0 : 1.8);
     double s = p.shadow();
     roundRect(cr, inset, inset, p.w - 2 * inset - s * 0.5, p.h - 2 * inset - s, p.radius());
-    if (colour == "felt" || colour == "dark") {
-        radial(p, p.w / 2, p.h / 2, std::max(p.w, p.h) * 0.7, lighter(face, 0.15), darker(face, 0.35));
+    if (deep) {
+        radial(p, p.w / 2, p.h / 2, std::max(p.w, p.h) * 0.7, lighter(face, colour == "ink" ? 0.03 : 0.15), darker(face, 0.35));
     } else {
         vertical(p, inset, p.h - inset, lighter(face, 0.4), face);
     }
@@ -672,10 +797,12 @@ void drawPanel(const Pen& p) {
         }
     std::string title = p.e.attr("title");
     if (!title.empty()) {
-        double bw = std::min(p.w * 0.5, 60.0 + 44.0 * (title.size() / 3)), bh = 56;
-        double bx = (p.w - bw) / 2, by = inset + 6;
+        // The title's band lies on the top rim, so the dialog's own words
+        // below it (placed from the top edge down) keep their room.
+        double bw = std::min(p.w * 0.5, 60.0 + 44.0 * (title.size() / 3)), bh = 48;
+        double bx = (p.w - bw) / 2, by = 3;
         box(p, bx, by, bw, bh, bh / 2, p.style("orange"), darker(p.style("orange"), 0.4), 2);
-        captionText(p, title, p.w / 2, by + bh / 2 - 2, bw - 20, 40, "white", false);
+        captionText(p, title, p.w / 2, by + bh / 2 - 2, bw - 20, 34, "white", false);
     }
 }
 
@@ -700,15 +827,18 @@ void drawRibbon(const Pen& p) {
         cairo_fill(cr);
         cairo_restore(cr);
     }
-    roundRect(cr, tail, 2, p.w - 2 * tail, p.h * 0.8, 6);
-    vertical(p, 2, p.h * 0.8, lighter(c, 0.25), darker(c, 0.1));
+    // The band keeps a clear strip above it: a ribbon hung over a dialog's
+    // top edge keeps its top when the dialog stands near the screen's edge.
+    const double top = p.h * 0.14;
+    roundRect(cr, tail, top, p.w - 2 * tail, p.h * 0.8 - top + 2, 6);
+    vertical(p, top, p.h * 0.8, lighter(c, 0.25), darker(c, 0.1));
     cairo_fill_preserve(cr);
     p.rgb(p.style("gold"));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     for (int i = 0; i < 5; ++i) {
         double x = p.w / 2 + (i - 2) * p.w * 0.12;
-        cairo_arc(cr, x, p.h * 0.42, p.h * 0.07, 0, 2 * kPi);
+        cairo_arc(cr, x, p.h * 0.47, p.h * 0.07, 0, 2 * kPi);
         p.rgb(p.style("gold"));
         cairo_fill(cr);
     }
@@ -783,13 +913,15 @@ void drawStrip(const Pen& p) {
         box(p, 0, 0, p.w, p.h, p.radius(), p.style("rim"), darker(p.style("rim"), 0.3), 2);
         return;
     }
-    // plate and field: a dark rounded bar.
-    Rgb c = kind == "field" ? Rgb{1, 1, 1} : p.style("felt-dark");
+    // plate and field: a rounded bar. A plate carries light names and
+    // digits drawn small, so it is nearly black and nearly opaque: they read
+    // on it over any table or panel colour.
+    Rgb c = kind == "field" ? Rgb{1, 1, 1} : darker(p.style("felt-dark"), 0.55);
     roundRect(cr, 1, 1, p.w - 2, p.h - 2, p.h / 2);
     if (kind == "field") {
         vertical(p, 0, p.h, {0.93, 0.9, 0.85}, {1, 1, 1});
     } else {
-        cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.8);
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.94);
     }
     cairo_fill_preserve(cr);
     p.rgb(kind == "field" ? p.style("rim") : p.style("gold-dark"));
@@ -908,15 +1040,21 @@ void drawIcon(const Pen& p) {
         cairo_fill(cr);
         cairo_restore(cr);
     } else if (kind == "lock") {
-        cairo_arc(cr, cx, p.h * 0.38, p.w * 0.28, kPi, 2 * kPi);
-        cairo_line_to(cr, cx + p.w * 0.28, p.h * 0.45);
-        cairo_move_to(cr, cx - p.w * 0.28, p.h * 0.45);
-        cairo_line_to(cr, cx - p.w * 0.28, p.h * 0.38);
+        // corner=1: the picture lies over a whole button whose number shows
+        // through; the lock is a badge in its lower right corner.
+        const bool corner = p.e.attr("corner") == "1";
+        const double w = corner ? p.w * 0.26 : p.w, h = corner ? w * 56 / 48 : p.h;
+        const double x0 = corner ? p.w - w - p.w * 0.05 : 0, y0 = corner ? p.h - h - p.h * 0.05 : 0;
+        const double lx = x0 + w / 2;
+        cairo_arc(cr, lx, y0 + h * 0.38, w * 0.28, kPi, 2 * kPi);
+        cairo_line_to(cr, lx + w * 0.28, y0 + h * 0.45);
+        cairo_move_to(cr, lx - w * 0.28, y0 + h * 0.45);
+        cairo_line_to(cr, lx - w * 0.28, y0 + h * 0.38);
         p.rgb({0.75, 0.75, 0.8});
-        cairo_set_line_width(cr, p.w * 0.12);
+        cairo_set_line_width(cr, w * 0.12);
         cairo_stroke(cr);
-        box(p, p.w * 0.1, p.h * 0.45, p.w * 0.8, p.h * 0.52, 6, p.style("gold"), p.style("gold-dark"), 2);
-        cairo_arc(cr, cx, p.h * 0.68, p.w * 0.08, 0, 2 * kPi);
+        box(p, x0 + w * 0.1, y0 + h * 0.45, w * 0.8, h * 0.52, 6, p.style("gold"), p.style("gold-dark"), 2);
+        cairo_arc(cr, lx, y0 + h * 0.68, w * 0.08, 0, 2 * kPi);
         p.rgb(darker(p.style("gold-dark"), 0.4));
         cairo_fill(cr);
     } else if (kind == "avatar-frame") {
@@ -1049,13 +1187,15 @@ void drawIcon(const Pen& p) {
             text(p, "财", cx, cy, s * 0.6, s * 0.5, p.style("gold"), 2, darker(c, 0.5));
         } else if (kind == "video") {
             box(p, 2, 2, p.w - 4, p.h - 4, p.radius(), c, darker(c, 0.4), 2);
-            cairo_move_to(cr, p.w * 0.18, p.h * 0.25);
-            cairo_line_to(cr, p.w * 0.36, p.h * 0.45);
-            cairo_line_to(cr, p.w * 0.18, p.h * 0.65);
+            // A small play mark and the words as large as the rest allows:
+            // the settlement shows this picture at 0.6.
+            cairo_move_to(cr, p.w * 0.1, p.h * 0.32);
+            cairo_line_to(cr, p.w * 0.24, p.h * 0.5);
+            cairo_line_to(cr, p.w * 0.1, p.h * 0.68);
             cairo_close_path(cr);
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_fill(cr);
-            text(p, p.e.attr("text"), p.w * 0.62, p.h * 0.45, p.w * 0.5, p.h * 0.4, {1, 1, 1}, 1.5, darker(c, 0.4));
+            text(p, p.e.attr("text"), p.w * 0.61, p.h * 0.5, p.w * 0.66, p.h * 0.5, {1, 1, 1}, 1.5, darker(c, 0.45));
         } else {   // medal
             cairo_arc(cr, cx, cy, s * 0.44, 0, 2 * kPi);
             radial(p, cx, cy, s * 0.44, lighter(c, 0.4), p.style("gold-dark"));
@@ -1262,7 +1402,10 @@ void drawRoomButton(const Pen& p) {
     }
     captionText(p, p.e.attr("text"), p.w / 2, p.h * titleY, p.w * 0.85, p.h * (below ? 0.17 : 0.2), "white", false);
     std::string sub = p.e.attr("sub");
-    if (!sub.empty()) text(p, sub, p.w / 2, p.h * 0.88, p.w * 0.8, p.h * 0.09, lighter(c, 0.75), 0, {}, false);
+    // The line under the name: white with a dark outline, to read on the
+    // button's colour when the lobby draws the button at 0.6.
+    if (!sub.empty())
+        text(p, sub, p.w / 2, p.h * 0.87, p.w * 0.86, p.h * 0.1, {1, 1, 1}, std::max(1.5, p.h / 150), darker(c, 0.45));
 }
 
 void drawBackground(const Pen& p) {
@@ -1572,13 +1715,30 @@ bool drawEntry(cairo_t* cr, const Entry& e, const Manifest& m, std::string& erro
 void drawCharMap(cairo_t* cr, const Entry& e, const Manifest& m) {
     std::vector<std::string> glyphs = glyphsOf(e);
     Pen p{cr, m, e, static_cast<double>(e.width), static_cast<double>(e.height)};
-    std::string colour = e.attr("color", "white");
+    GlyphLook look = glyphLook(p, e.attr("color", "white"));
+    // outline=none: a map drawn only on the dark plates, where an outline
+    // would be lost and only take height from the digits.
+    if (e.attr("outline") == "none") look.outline = 0;
+    if (look.outline > 0) look.outline = std::max(0.8, e.height / 18.0);
+    // The screens draw these maps small (a cell of 14 or 29 pixels at half
+    // size or less), so every digit is as tall as its cell allows: the font
+    // size is chosen for the height of the digits' ink, not of the line, and
+    // is the same for every digit, so they line up. A sign or mark that would
+    // not fit at that size is drawn smaller in its own cell.
+    const double pad = look.outline + 0.25, maxW = e.width - 2 * pad, maxH = e.height - 2 * pad;
+    std::vector<std::string> digits;
+    for (const std::string& g : glyphs)
+        if (g.size() == 1 && g[0] >= '0' && g[0] <= '9') digits.push_back(g);
+    // Digits too wide for a narrow cell at that height are drawn narrower.
+    double px = inkFitSize(p, digits.empty() ? glyphs : digits, 0, maxH);
+    px = std::min(px, inkFitSize(p, digits.empty() ? glyphs : digits, maxW / 0.6, maxH));
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         cairo_save(cr);
         cairo_rectangle(cr, i * e.width, 0, e.width, e.height);
         cairo_clip(cr);
-        captionText(p, glyphs[i], i * e.width + e.width / 2.0, e.height / 2.0, e.width - 1, e.height * 0.92, colour,
-                    false);
+        const InkBox ink = inkOf(p, glyphs[i], px);
+        const double own = ink.width > maxW / 0.6 || ink.height > maxH ? inkFitSize(p, {glyphs[i]}, maxW / 0.6, maxH) : px;
+        glyphAt(p, glyphs[i], own, i * e.width + e.width / 2.0, e.height / 2.0, maxW, look);
         cairo_restore(cr);
     }
 }
