@@ -6,6 +6,7 @@
 #include "core/director.h"
 #include "platform/file_utils.h"
 #include "screens/app/loading.h"
+#include "screens/dialogs/dormant/shop_dialog.h"
 #include "screens/dialogs/set_dialog.h"
 #include "screens/lobby/main_scene.h"
 #include "screens/services/host_bridge.h"
@@ -46,6 +47,7 @@ bool GameApp::launch() {
     JniCallCplus::install();
     MainScene::registerHooks();
     registerSettingsAndProfileDialogs();
+    registerShopHelpFortuneDialogs();
 
     director.runWithScene(Loading::createScene());
     return true;
