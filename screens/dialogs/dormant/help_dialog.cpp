@@ -288,6 +288,15 @@ void HelpDialog::Show(Callback callback) {
         *pages[i] = n;
     }
 
+    // The page's references end with it, however it goes.
+    layer->onGone([] {
+        for (auto* ref : {&issueSp, &ruleSp, &serviceSp, &issuePressedSp, &rulePressedSp, &servicePressdSp,
+                          &issueNormalSp, &ruleNormalSp, &serviceNormalSp})
+            ref->reset();
+        for (auto* ref : {&issueNode, &ruleNode, &serviceNode}) ref->reset();
+        for (auto* ref : {&issueMenuItem, &ruleMenuItem, &serviceMenuItem}) ref->reset();
+    });
+
     isIssueSelected = true;
     issue();
     showIssue(s);

@@ -156,6 +156,14 @@ eng::ScrollView* newPage(eng::Node* pageNode, int page) {
     return view;
 }
 
+// The cards follow the screen's height, but never past their 311 pitch, so
+// that a tall window does not lay one card over the next.
+float cardScale(const eng::Node* card) {
+    const float s = ShopDialog::screenHeight / 640;
+    const float w = card ? card->contentSize().width : 0;
+    return w > 0 ? std::min(s, (kCardPitch - 5) / w) : s;
+}
+
 float cardY() {
     const float s = ShopDialog::screenHeight / 640;
     return ShopDialog::screenHeight / 2 - 10 / s;
@@ -165,8 +173,8 @@ float cardY() {
 // button with its price (digits, or the text of `price`) and the word "yuan".
 eng::Sprite* addCard(eng::ScrollView* view, int slot, int goods, const std::string& price, eng::Vec2 priceAt,
                      eng::Vec2 wordAt, bool logGoods) {
-    const float s = ShopDialog::screenHeight / 640;
     eng::Sprite* card = frameSprite("btn_normal_sc_bg05.png");
+    const float s = cardScale(card);
     card->setPosition(ShopDialog::slotX(slot), cardY());
     card->setScale(s);
     card->setOpacity(kCardOpacity);
@@ -349,6 +357,17 @@ void ShopDialog::Show(Callback callback) {
     menu->setPosition(0, 0);
     menu->setName("tabmenu");
     layer->addChild(menu, kTabZ);
+
+    // The page's references and the swipe end with it, however it goes.
+    layer->onGone([] {
+        for (auto* ref : {&coinSp, &propSp, &giftSp, &coinPressedSp, &propPressedSp, &giftPressedSp, &coinNormalSp,
+                          &propNormalSp, &giftNormalSp})
+            ref->reset();
+        for (auto* ref : {&coinNode, &propNode, &giftNode}) ref->reset();
+        for (auto* ref : {&coinMenuItem, &propMenuItem, &giftMenuItem}) ref->reset();
+        moneyLb.reset();
+        resetSwipe();
+    });
 
     isCoinSelected = true;
     coin();
