@@ -533,6 +533,22 @@ int ddzProject::manager_GetPlayMode(int mode) {
     return game->GetOpenAndClosePlayMode(mode);
 }
 
+int ddzProject::GetCrackDealCards(int mode, CCard* out, int capacity) {
+    if (out == nullptr || capacity < 0 || CGame::CheckisCrarck1(mode) != 0 || CGame::HasCrarckPreset(mode) != 0)
+        return -1;
+    // A session of its own deals the preset, so the round being played and
+    // the record stay as they are.
+    SingleGame scratch;
+    scratch.m_GamePlayMode = mode;
+    if (scratch.CrarckShuffleCards() != 0) return -1;
+    CCard cards[MAX_PLAY_CARDS + 3] = {};
+    int n = std::clamp(scratch.pCenterCards->CopyCards(cards), 0, static_cast<int>(MAX_PLAY_CARDS));
+    for (const CCard& c : scratch.m_LordCards) cards[n++] = c;
+    n = std::min(n, capacity);
+    std::copy(cards, cards + n, out);
+    return n;
+}
+
 // ---- Missions and sign-in ----------------------------------------------------------
 
 int ddzProject::GetRenWuTry(int id) {

@@ -241,6 +241,12 @@ public:
     // The stored state of an endgame level: 0 locked, 1 open, 2 passed and its
     // reward taken, 3 passed; -1 for an id that is no endgame level.
     static int manager_GetPlayMode(int mode);
+    // The cards an endgame level deals the user, its hand then the three
+    // bottom cards (the landlord's 20 at most), with the colours the deal
+    // gives them, without touching the session or the record. Fills up to
+    // `capacity` cards of `out` and answers their number; -1 for an id
+    // without a preset deal or a null out.
+    static int GetCrackDealCards(int mode, CCard* out, int capacity);
 
     // ---- Missions and sign-in --------------------------------------------------
 

@@ -6,8 +6,11 @@
 #include "core/director.h"
 #include "platform/file_utils.h"
 #include "screens/app/loading.h"
+#include "screens/dialogs/card_type_sel.h"
 #include "screens/dialogs/dormant/shop_dialog.h"
+#include "screens/dialogs/ending_over.h"
 #include "screens/dialogs/set_dialog.h"
+#include "screens/dialogs/lobby/reward_dialogs.h"
 #include "screens/lobby/main_scene.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
@@ -47,6 +50,9 @@ bool GameApp::launch() {
     JniCallCplus::install();
     MainScene::registerHooks();
     registerSettingsAndProfileDialogs();
+    CardTypeSel::registerWithTable();
+    EndingOver::registerAtTable();
+    registerRewardDialogs();
     registerShopHelpFortuneDialogs();
 
     director.runWithScene(Loading::createScene());

@@ -10,7 +10,8 @@ int Dialog::nTime = 0;
 eng::WeakRef<eng::Sprite> Dialog::pAlarmClockSP;
 eng::WeakRef<eng::Label> Dialog::pAlarmClockLB;
 Dialog::Callback Dialog::sharedCallback;
-int Dialog::pendingMissionId = 0;
+std::deque<int> Dialog::pendingMissionIds;
+int Dialog::keptWheelSpins = 0;
 
 namespace {
 
@@ -99,14 +100,14 @@ void Dialog::videoAnswered(int rewardType) {
 }
 
 void Dialog::makeVideoButton(eng::Button* button, int rewardType, std::function<int()> count,
-                             std::function<void()> beforeAsk) {
+                             std::function<bool()> beforeAsk) {
     if (!button) return;
     button->addTouchEventListener([rewardType, count = std::move(count), beforeAsk = std::move(beforeAsk)](
                                       eng::Widget* sender, eng::TouchPhase phase) {
         if (phase != eng::TouchPhase::Ended) return;
         auto* self = dynamic_cast<eng::Button*>(sender);
         if (!self || !self->isEnabled() || videoAwaited()) return;
-        if (beforeAsk) beforeAsk();
+        if (beforeAsk && !beforeAsk()) return;
         if (!askVideo(rewardType, count ? count() : 0, self)) return;
         awaited().button = self;
         self->setEnabled(false);
@@ -133,16 +134,25 @@ void Dialog::RefreshGoldCount(int rewardType, int credited, bool toast) {
     case 4:
         PersonData::getInstance()->setTurnRaffleTime();
         if (!onRunningScene("turnrafflelayer")) {
-            eng::logf(eng::LogPriority::Debug, kTag, "wheel answer after the wheel closed: no spin");
+            // The player watched the video: the spin waits for the wheel.
+            ++keptWheelSpins;
+            eng::logf(eng::LogPriority::Debug, kTag, "wheel answer after the wheel closed: spin kept");
             return;
         }
         if (hooks.resetWheelButtons) hooks.resetWheelButtons();
         if (hooks.spinWheel) hooks.spinWheel();
         break;
     case 5: {
-        int id = pendingMissionId;
-        pendingMissionId = 0;
-        if (id != 0 && onRunningScene("missonlayer") && hooks.showMission) hooks.showMission(id);
+        int id = 0;
+        if (!pendingMissionIds.empty()) {
+            id = pendingMissionIds.front();
+            pendingMissionIds.pop_front();
+        }
+        if (onRunningScene("missonlayer")) {
+            if (id != 0 && hooks.showMission) hooks.showMission(id);
+            // The bonus is in the coins whichever mission it was for.
+            if (hooks.showMissionCoins) hooks.showMissionCoins();
+        }
         break;
     }
     case 6: {
@@ -165,6 +175,7 @@ void Dialog::resetStatics() {
     pAlarmClockSP.reset();
     pAlarmClockLB.reset();
     sharedCallback = nullptr;
-    pendingMissionId = 0;
+    pendingMissionIds.clear();
+    keptWheelSpins = 0;
     awaited() = {};
 }

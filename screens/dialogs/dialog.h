@@ -8,6 +8,7 @@
 // Main thread.
 #pragma once
 
+#include <deque>
 #include <functional>
 
 #include "widgets/button.h"
@@ -29,10 +30,14 @@ public:
     static eng::WeakRef<eng::Label> pAlarmClockLB;
     // The one shared callback slot; empty at start.
     static Callback sharedCallback;
-    // The mission whose bonus video was asked for (0 none), set by the mission
-    // dialog before it asks; the mission-bonus answer refreshes that mission's
-    // chain and clears it.
-    static int pendingMissionId;
+    // The missions whose bonus videos were asked for, oldest first, put in by
+    // the mission page before it asks; each mission-bonus answer takes the
+    // oldest out and refreshes its chain. The page empties it when it goes
+    // (a page opened again is built from the logic's state).
+    static std::deque<int> pendingMissionIds;
+    // Wheel-spin answers that came while the wheel was closed: each is a spin
+    // the player has watched a video for, run when the wheel opens again.
+    static int keptWheelSpins;
 
     // Calls the slot with null when it holds a callable.
     static void doCallback();
@@ -45,8 +50,8 @@ public:
     // the pot dialog, 4 stamps the wheel time, resets the wheel's buttons and
     // spins it, 5 adds the next mission of the pending mission's chain, 6 hides
     // the settlement's video button. Types 2, 4 and 6 do nothing more, toast
-    // included, when their dialog is not on the running scene; 5 leaves the
-    // list alone then. The success toast follows unless `toast` is false (a
+    // included, when their dialog is not on the running scene (4 keeps its
+    // spin for the wheel's next opening); 5 leaves the list alone then. The success toast follows unless `toast` is false (a
     // refused credit).
     static void RefreshGoldCount(int rewardType, int credited = 0, bool toast = true);
 
@@ -57,6 +62,7 @@ public:
         std::function<void()> resetWheelButtons;       // TurnRaffleDialog::doInitBtnStatus
         std::function<void()> spinWheel;               // TurnRaffleDialog::doRotateTable
         std::function<bool(int)> showMission;          // MissionDialog::ShowMission
+        std::function<void()> showMissionCoins;        // the mission page's coin label
         std::function<void(int)> refreshLobbyCoins;    // MainScene::RefreshGoldCount
     };
     static RewardScreens& rewardScreens();
@@ -77,10 +83,11 @@ public:
     // for a video of `rewardType` paying `count()` (read at the press); it is
     // disabled -- it ignores presses -- while its video is awaited and enabled
     // again by the answer, unless the answer's refresh hid or removed it.
-    // `beforeAsk` runs just before a real ask (for example to remember which
-    // mission asked); a press that asks nothing runs nothing.
+    // `beforeAsk` runs just before a real ask (for example to claim what the
+    // video adds to, or to remember which mission asked) and may call it off by
+    // answering false; a press that cannot ask runs nothing.
     static void makeVideoButton(eng::Button* button, int rewardType, std::function<int()> count,
-                                std::function<void()> beforeAsk = {});
+                                std::function<bool()> beforeAsk = {});
     // Asks the host for the video unless one is awaited; true when it asked.
     // `from` is a node of the asking dialog (its layer or a button on it).
     static bool askVideo(int rewardType, int count, eng::Node* from);

@@ -76,6 +76,11 @@ float backgroundScale(BackgroundScale variant) {
 }
 
 DialogLayer* openDialog(const char* logName, const std::string& layerName, bool& isOpen) {
+    return openDialog(logName, layerName, isOpen, nullptr);
+}
+
+DialogLayer* openDialog(const char* logName, const std::string& layerName, bool& isOpen,
+                        std::function<void(const eng::Touch&)> onTouch) {
     if (logName) eng::logf(eng::LogPriority::Debug, kTag, "%s", logName);
     if (isOpen) return nullptr;
     eng::Scene* scene = eng::Director::instance().runningScene();
@@ -88,7 +93,10 @@ DialogLayer* openDialog(const char* logName, const std::string& layerName, bool&
     layer->bindOpenFlag(isOpen);
     auto listener = eng::TouchListener::make();
     listener->setSwallowTouches(true);
-    listener->onBegan = [](const eng::Touch&) { return true; };
+    listener->onBegan = [onTouch = std::move(onTouch)](const eng::Touch& touch) {
+        if (onTouch) onTouch(touch);
+        return true;
+    };
     eng::Director::instance().events().addTouchListener(listener, layer);
     scene->addChild(layer);
     return layer;

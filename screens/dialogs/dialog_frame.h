@@ -70,7 +70,7 @@ protected:
     ~DialogLayer() override;
 
 private:
-    friend DialogLayer* openDialog(const char*, const std::string&, bool&);
+    friend DialogLayer* openDialog(const char*, const std::string&, bool&, std::function<void(const eng::Touch&)>);
     void bindOpenFlag(bool& flag);
 
     bool* flag_ = nullptr;
@@ -82,6 +82,10 @@ private:
 // `layerName` on the running scene, sets `isOpen` and binds it to that layer.
 // Null, with `isOpen` left clear, when no scene runs.
 DialogLayer* openDialog(const char* logName, const std::string& layerName, bool& isOpen);
+// The same, with `onTouch` told of every touch that begins on the layer itself
+// (not on a button above it); the touch is still taken and swallowed.
+DialogLayer* openDialog(const char* logName, const std::string& layerName, bool& isOpen,
+                        std::function<void(const eng::Touch&)> onTouch);
 // The dialog layer that `node` is on (itself or its nearest such ancestor).
 DialogLayer* dialogLayerOf(eng::Node* node);
 

@@ -73,6 +73,12 @@ void JniCallCplus::getRewardsType(int type, int count) {
     bool refused = false;
     if (type == RT_Coins || type == RT_SignIn || type == RT_SavingsPot || type == RT_Mission ||
         type == RT_Settlement) {
+        // A pot answer pays at most what the pot still holds: a second answer
+        // for a pot already paid out finds it (nearly) empty.
+        if (type == RT_SavingsPot && count > 0 && count <= PersonData::kMaxGoldAdd) {
+            const int pot = PersonData::getInstance()->getCurSaveGoldCount();
+            if (count > pot) count = pot > 0 ? pot : 0;
+        }
         credited = PersonData::getInstance()->creditGold(count);
         refused = count != 0 && credited == 0;
         if (refused) eng::logf(eng::LogPriority::Warn, kTag, "reward %d of %d coins not credited", type, count);

@@ -114,6 +114,8 @@ void GameScene::NewGameStart2() {
         if (!endgame)
             CallShowToast(tooRich ? YInternationWords::getTips("jsgg1") + YInternationWords::getTips("jsgg2")
                                   : YInternationWords::getTips("jbbz"));
+        else if (PersonData::getInstance()->getGoldCount() < kMinRoomCoins)
+            CallShowToast(YInternationWords::getTips("jbbz"));   // the level's entry fee
         goToLobby(false);
         return;
     }
@@ -141,14 +143,16 @@ void GameScene::NewGameStart2() {
         eng::logf(eng::LogPriority::Debug, kTag, "ending");
         timeReduceUI(1, kTurnSeconds);
         if (eng::Node* panel = m_headerBar->childByTag(kInfoPanelTag)) {
-            if (eng::Node* old = panel->childByTag(10)) panel->removeChild(old);
+            if (eng::Node* old = panel->childByTag(kLevelClockTag)) panel->removeChild(old);
             if (auto* level = dynamic_cast<eng::Label*>(panel->childByTag(kLevelNumberTag)))
                 level->setText(std::to_string(m_crackLevel));
         }
+        timeReduceEndingUI(kLevelSeconds);
         PlayCardManage();
         headIconEx(1, -1);
         return;
     }
+    noteCardInit();
     showLandlordCard(0);
     m_doubleMul = 1;
     ddzModeToDoCheckInfo info{};
@@ -317,10 +321,12 @@ void GameScene::shuffLordCards() {
             after(static_cast<float>(m_aiDelay), [this] { CallDoubelManage(); });
     };
     // The wild rank is picked on screen during these seconds.
-    if (g_tableWildValue > 0)
+    if (g_tableWildValue > 0) {
+        selectLaiZiRun();
         after(kWildPickSeconds, proceed);
-    else
+    } else {
         proceed();
+    }
 }
 
 void GameScene::CallDoubelManage() {

@@ -57,8 +57,8 @@ public:
         // Empty: a play with several readings is submitted as the check read it.
         std::function<void(int n, const int* types, const CCard (*rows)[20], std::function<void(int)> chosen)>
             readingChooser;
-        // The endgame result (won, mode, retry, next). Empty: the same level is
-        // dealt again after a loss and the next one after a win.
+        // The endgame result page (won, mode, retry, next). Empty: the table
+        // logs it and waits; nothing is dealt without the player's button.
         std::function<void(int won, int mode, Callback retry, Callback next)> endgameResult;
     };
     static Links& links();
@@ -219,6 +219,42 @@ public:
     // ---- overlay strip ----
     void Greater(int hosting);
 
+    // ---- wild-card pick show (wild_show.cpp) ----
+    // Five backs shuffled three times, the middle one turned to the round's
+    // wild card, which flies into the info panel's wild slot (4.5 s in all).
+    void selectLaiZiRun();
+    // Lays out five new backs and starts one shuffle.
+    void selectLaiZi();
+    // Answers 0; nothing calls it.
+    int selectNormalType(int count, CCard* cards, int type);
+
+    // ---- card counter (note_card.cpp) ----
+    // Round start at a room: the counter button, and the strip (hidden) while
+    // the perk runs; earlier ones are removed first.
+    void noteCardInit();
+    // A new strip with its slide button and numbers (an earlier one goes).
+    void noteCards();
+    // The strip's numbers: flag 1 the computers' cards by rank, 0 a full deck.
+    void updateNoteCard(int flag);
+    // After a move at a room with the perk running: updateNoteCard(1).
+    void refreshNoteCard();
+    // The offer's buy step: 500 coins, seven days, a strip shown at once; too
+    // few coins or a refused charge: the "not enough coins" toast, no perk.
+    void noteCardPurchase();
+    const std::vector<eng::Label*>& noteCardLabels() const { return m_noteCardLabels; }
+
+    // ---- endgame level extras ----
+    // The level's clock on the info panel (tag 10), ticking every second.
+    static constexpr int kLevelSeconds = 90, kLevelClockTag = 10;
+    void timeReduceEndingUI(int seconds);
+    void timeReduceEnding(float dt);
+    // Takes the cards a computer just played out of its face-up hand.
+    void endingShowLR(int seat, const CCard* cards, int count);
+    // The tips button ("endingpackbtn"): the tips pack, or the solution guide
+    // when a guide is owned (one is spent).
+    void endingPack();
+    int levelSeconds() const { return m_levelSeconds; }
+
     // ---- read side, for the round flow and tests ----
     int playMode() const { return m_playMode; }
     int crackLevel() const { return m_crackLevel; }
@@ -290,6 +326,11 @@ private:
     void playTimeOut();
     void settlementStep(int winner, int lord);
     void endgameResultStep(int winner);
+    // The level's result page with the table's retry and next-level callbacks.
+    void showEndgameResult(int won);
+    // Stops what is left of a round: its pending steps, the turn clock,
+    // hosting, the user's buttons and the seats' words.
+    void stopRound();
     int seatSex(int seat) const { return seat == 0 ? m_leftSex : seat == 1 ? m_userSex : m_rightSex; }
 
     int m_firstBidder = 0;

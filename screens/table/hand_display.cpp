@@ -170,11 +170,19 @@ void GameScene::remainingCardAction(CardSprite* card, int i) {
     card->runAction(eng::moveTo(kCloseUpSeconds, {x, kCloseUpY}));
 }
 
-void GameScene::AIPlayRealCard(int seat, const CCard* cards, int count, int) {
+void GameScene::AIPlayRealCard(int seat, const CCard* cards, int count, int type) {
     if (!cards || (seat != 0 && seat != 2)) return;
     std::vector<CardSprite*>& played = seat == 0 ? m_leftPlayed : m_rightPlayed;
-    for (int i = 0; i < std::clamp(count, 0, 20); ++i)
-        if (CardSprite* card = makeCard(cards[i])) played.push_back(card);
+    count = std::clamp(count, 0, 20);
+    int made = 0;
+    for (int i = 0; i < count; ++i)
+        if (CardSprite* card = makeCard(cards[i])) played.push_back(card), ++made;
+    // A wild card is drawn as the card it stands for in this play.
+    if (made == count && count > 1 && g_tableWildValue > 0) {
+        CCard play[20] = {};
+        std::copy(cards, cards + count, play);
+        LaiziCardsChange(seat, count, play, type);
+    }
     if (seat == 0)
         showLeftCards();
     else

@@ -124,23 +124,7 @@ void GameScene::endgameResultStep(int winner) {
     // the last one to open.
     if (won && m_crackLevel >= 1 && m_crackLevel < kLastLevel)
         ddzProject::manager_OpenPlayMode(getCrackID(m_crackLevel + 1));
-    eng::WeakRef<GameScene> self = this;
-    Callback retry = [self](eng::Node*) {
-        if (GameScene* table = self.get()) table->NewGameStart2();
-    };
-    Callback next = [self](eng::Node*) {
-        GameScene* table = self.get();
-        if (!table) return;
-        if (table->m_crackLevel < kLastLevel) {
-            ++table->m_crackLevel;
-            table->m_playMode = getCrackID(table->m_crackLevel);
-        }
-        table->NewGameStart2();
-    };
-    if (links().endgameResult)
-        links().endgameResult(won ? 1 : 0, m_playMode, retry, next);
-    else
-        (won ? next : retry)(nullptr);
+    showEndgameResult(won ? 1 : 0);
 }
 
 void GameScene::showLandlordCard(int faceUp) {

@@ -2,6 +2,8 @@
 
 #include "core/director.h"
 #include "platform/file_utils.h"
+#include "screens/dialogs/card_type_sel.h"
+#include "screens/dialogs/ending_over.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
 #include "screens/services/words.h"
@@ -19,11 +21,13 @@ TableApp::TableApp(std::string resourceRoot, int modeOrLevel)
 
 const std::vector<std::string>& TableApp::tableAtlases() {
     // The table's own pictures, the play animations and the dialogs the table
-    // opens (settlement, leave confirmation).
+    // opens (settlement, leave confirmation, reading chooser, card counter, the
+    // endgame result, tips pack and solution guide).
     static const std::vector<std::string> atlases = {
-        "cards.plist",   "laizi.plist",      "play.plist",      "hosting.plist",    "holecards.plist",
-        "endgame.plist", "gameover.plist",   "returnhall.plist", "bombAni.plist",   "rocket.plist",
-        "plane.plist",   "doubleshun.plist", "singleshun.plist"};
+        "cards.plist",    "laizi.plist",      "play.plist",       "hosting.plist",  "holecards.plist",
+        "endgame.plist",  "endpack.plist",    "gameover.plist",   "returnhall.plist", "bombAni.plist",
+        "rocket.plist",   "plane.plist",      "doubleshun.plist", "singleshun.plist", "perverse.plist",
+        "notecard.plist"};
     return atlases;
 }
 
@@ -51,6 +55,8 @@ bool TableApp::launch() {
     UseName::InitPlayerName();
     PersonData::getInstance()->init();
     JniCallCplus::install();
+    CardTypeSel::registerWithTable();
+    EndingOver::registerAtTable();
     director.runWithScene(GameScene::createScene(modeOrLevel_));
     return true;
 }

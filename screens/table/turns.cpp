@@ -73,6 +73,7 @@ void GameScene::AIPlayCards(int seat) {
         showCardCount(seat);
         playCardSound(type, cards, sex);
         PlayCardTypeAni(type);
+        if (isEndgame()) endingShowLR(seat, cards, count);
     }
     if (gamgeEnd() != -1) return;
 
@@ -85,6 +86,9 @@ void GameScene::AIPlayCards(int seat) {
     const int next = ddzProject::GetWhoCurrentPlay();
     if (next == 1 && m_hosting) {
         deletePlayCard(1);
+        // The counter follows this move too: a hosted pass would leave it
+        // behind until the next play.
+        refreshNoteCard();
         after(kHostedMoveSeconds, [this] { hostingPlayCard(); });
         return;
     }
@@ -94,6 +98,7 @@ void GameScene::AIPlayCards(int seat) {
             return;
         }
         deletePlayCard(next);
+        refreshNoteCard();
         if (next == 1) {
             CCard scratch[20] = {};
             if (ddzProject::MyCurrentCardsPrompt(scratch, 1) == 0) Greater(0);
@@ -344,9 +349,19 @@ int reface(std::vector<CardSprite*>& sprites, int count, CCard* cards, int type)
     for (int i = 2; i < count; ++i)
         if (reading[i - 1].value == reading[i].value && reading[i].color < reading[i - 1].color)
             std::swap(reading[i - 1].color, reading[i].color);
-    for (int j = 0; j < count && j < static_cast<int>(sprites.size()); ++j) {
-        if (cards[j].color != reading[j].color) sprites[j]->setCardColor(reading[j].color);
-        if (cards[j].value != reading[j].value) sprites[j]->setCardValue(reading[j].value);
+    // The facade has sorted `cards` in place; each card is paired with the
+    // sprite that shows it, so the pairing holds whatever order the sprites
+    // were made in.
+    std::vector<CardSprite*> free(sprites.begin(), sprites.begin() + std::min<std::size_t>(count, sprites.size()));
+    for (int j = 0; j < count; ++j) {
+        auto it = std::find_if(free.begin(), free.end(), [&](CardSprite* s) {
+            return s && s->getCardColor() == cards[j].color && s->getCardValue() == cards[j].value;
+        });
+        if (it == free.end()) continue;
+        CardSprite* sprite = *it;
+        free.erase(it);
+        if (cards[j].color != reading[j].color) sprite->setCardColor(reading[j].color);
+        if (cards[j].value != reading[j].value) sprite->setCardValue(reading[j].value);
     }
     return 0;
 }
@@ -357,7 +372,11 @@ int GameScene::LaiziCardsChange(int count, CCard* cards, int type) {
 }
 
 void GameScene::LaiziCardsChange(int seat, int count, CCard* cards, int type) {
-    reface(seat == 0 ? m_leftPlayed : m_rightPlayed, count, cards, type);
+    // The seat's sprites of this play are the last `count` of its list.
+    std::vector<CardSprite*>& played = seat == 0 ? m_leftPlayed : m_rightPlayed;
+    count = std::clamp(count, 0, static_cast<int>(played.size()));
+    std::vector<CardSprite*> play(played.end() - count, played.end());
+    reface(play, count, cards, type);
 }
 
 int GameScene::selectLaiType(int count, CCard* cards, int type, int forcedType) {
@@ -374,6 +393,7 @@ int GameScene::selectLaiType(int count, CCard* cards, int type, int forcedType) 
     if (gamgeEnd() != -1) return result;
     const int next = ddzProject::GetWhoCurrentPlay();
     deletePlayCard(next);
+    refreshNoteCard();
     if (next >= 0 && next <= 2) timeReduceUI(next, kTurnSeconds);
     AutoPlayLastCard(1);
     after(static_cast<float>(m_aiDelay), [this] { PlayCardManage(); });

@@ -130,6 +130,7 @@ TEST_F(RewardRefreshTest, WheelSpinCreditsNothingAndSpinsOnlyAnOpenWheel) {
     EXPECT_EQ(wheelResets + wheelSpins, 0);
     EXPECT_EQ(toasts(), 0u);
     EXPECT_EQ(PersonData::getInstance()->getTurnRaffleTime(), 60);   // the time is stamped all the same
+    EXPECT_EQ(Dialog::keptWheelSpins, 1) << "the spin waits for the wheel's next opening";
     layer("turnrafflelayer");
     answer(4, 100000);
     EXPECT_EQ(coins(), start);
@@ -139,15 +140,15 @@ TEST_F(RewardRefreshTest, WheelSpinCreditsNothingAndSpinsOnlyAnOpenWheel) {
 }
 
 TEST_F(RewardRefreshTest, MissionBonusRefreshesThePendingMissionsChainOnce) {
-    Dialog::pendingMissionId = 702;
+    Dialog::pendingMissionIds = {702};
     answer(5, 4000);   // the page is not on screen: no list work, the coins and toast stay
     EXPECT_TRUE(missionsShown.empty());
     EXPECT_EQ(coins(), start + 4000);
     EXPECT_EQ(toasts(), 1u);
-    EXPECT_EQ(Dialog::pendingMissionId, 0);
+    EXPECT_TRUE(Dialog::pendingMissionIds.empty());
 
     layer("missonlayer");
-    Dialog::pendingMissionId = 751;
+    Dialog::pendingMissionIds = {751};
     answer(5, 800);
     answer(5, 800);   // a second answer for the same video adds no second row
     EXPECT_EQ(missionsShown, std::vector<int>{751});
