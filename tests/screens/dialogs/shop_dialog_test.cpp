@@ -8,6 +8,7 @@
 
 #include "engine/services/service_test_support.h"
 #include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/dormant/gift_offers.h"
 #include "screens/dialogs/dormant/shop_dialog.h"
 #include "screens/lobby/lobby_harness.h"
 #include "services/settings_store.h"
@@ -373,6 +374,22 @@ TEST_F(ShopTest, BuySucceedClosesAnOpenOfferWithItsOpenFlagAndLeavesTheShopAlone
     ASSERT_EQ(shop(), nullptr);
     ShopDialog::buySucceed(8);
     EXPECT_EQ(called, 2);
+}
+
+TEST_F(ShopTest, BuySucceedOverAGiftOfferLetsTheOfferOpenAgain) {
+    int called = 0;
+    openShop([&called](eng::Node*) { ++called; });
+    FestivalGift::Show(nullptr);   // the offer shares the callback slot: it now holds the offer's
+    ASSERT_TRUE(FestivalGift::isOpen);
+    Dialog::sharedCallback = [&called](eng::Node*) { ++called; };
+    ShopDialog::buySucceed(FestivalGift::kGoods);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(sceneChild(gift_offer::kLayer), nullptr);
+    EXPECT_FALSE(FestivalGift::isOpen);
+    EXPECT_EQ(cardTags(2), (std::vector<int>{7, 8, 9, 12}));
+    FestivalGift::Show(nullptr);
+    EXPECT_TRUE(FestivalGift::isOpen);
+    EXPECT_NE(sceneChild(gift_offer::kLayer), nullptr);
 }
 
 TEST_F(ShopTest, ScreenshotsAt960x640AndATallWindow) {
