@@ -40,6 +40,9 @@ constexpr const char* kTag = "HelpDialog";
 constexpr int kTabZ = 2;
 constexpr eng::Color4 kTextColour{177, 119, 58, 255};
 constexpr float kRuleHeight = 1200;
+constexpr float kTextTopMargin = 28;
+// The texts end left of the panel's right-hand strip.
+constexpr float kTextWidth = 515;
 
 eng::Node* helpLayer() {
     eng::Scene* scene = eng::Director::instance().runningScene();
@@ -313,8 +316,11 @@ void HelpDialog::showIssue(float s) {
     if (!page) return;
     eng::ScrollView* view = textView(page, s, false);
     const float h = view->contentSize().height;
-    eng::Label* text = textLabel(YInternationWords::chineseWord("issue"), {600, h});
-    text->setPosition(37, h);
+    // The text starts below the panel's top rim, which follows the panel's
+    // height.
+    const float margin = kTextTopMargin * s;
+    eng::Label* text = textLabel(YInternationWords::chineseWord("issue"), {kTextWidth, h - margin});
+    text->setPosition(37, h - margin);
     view->addChild(text);
     view->setInnerContainerSize({view->contentSize().width, h + 12});
 }
@@ -323,8 +329,8 @@ void HelpDialog::showRule(float s) {
     eng::Node* page = ruleNode.get();
     if (!page) return;
     eng::ScrollView* view = textView(page, s, true);
-    eng::Label* text = textLabel(YInternationWords::chineseWord("rule"), {600, kRuleHeight});
-    text->setPosition(35, kRuleHeight);
+    eng::Label* text = textLabel(YInternationWords::chineseWord("rule"), {kTextWidth, kRuleHeight});
+    text->setPosition(35, kRuleHeight + 10 - kTextTopMargin * s);
     view->addChild(text);
     view->setInnerContainerSize({view->contentSize().width, kRuleHeight + 10});
 }
