@@ -1,5 +1,6 @@
 #include "screens/dialogs/dormant/csy_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/director.h"
@@ -43,12 +44,15 @@ std::string number(int n) {
 std::string coinText(int coins) { return ":  " + number(coins); }
 
 // The layer and its background: centred on the screen's height, the left
-// edge at 136, scaled by s, with the glow behind it.
+// edge at 136 (at the design size), scaled, with the glow behind it.
 eng::Sprite* buildFrame(df::DialogLayer* layer, const char* background) {
     const eng::Size visible = eng::Director::instance().visibleSize();
-    const float s = visible.height / 640;
     eng::Sprite* bg = eng::Sprite::createWithFrameName(background);
     const eng::Size size = bg->contentSize();
+    // The screen's height / 640, but never wider than the screen: a tall
+    // window would push both edges out.
+    float s = visible.height / 640;
+    if (size.width > 0) s = std::min(s, (visible.width - 20) / size.width);
     bg->setPosition(size.width / 2 + kLeft, visible.height / 2);
     bg->setScale(s);
     bg->setName(csy::kBackground);

@@ -236,11 +236,18 @@ TEST_F(FortuneTest, ScreenshotsOfTheCollectorAndTheOffer) {
     for (auto [w, h] : {std::pair{960, 640}, std::pair{960, 900}}) {
         ASSERT_TRUE(drawInto(w, h));
         openLobby();
+        const auto withinWidth = [] {
+            const eng::Rect box = collector()->childByName(csy::kBackground)->boundingBox();
+            EXPECT_GE(box.origin.x, 0);
+            EXPECT_LE(box.origin.x + box.size.width, 960);
+        };
         CsyDialog::Show(nullptr);
+        withinWidth();
         saveShot("csy-collector-" + std::to_string(w) + "x" + std::to_string(h));
         tapNode(bgNode("closebtn"));
         runFor(0.3);
         CsyBuyDialog::Show();
+        withinWidth();
         saveShot("csy-offer-" + std::to_string(w) + "x" + std::to_string(h));
         tapNode(bgNode("closebtn"));
         runFor(0.3);
