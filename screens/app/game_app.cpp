@@ -7,6 +7,7 @@
 #include "platform/file_utils.h"
 #include "screens/app/loading.h"
 #include "screens/dialogs/card_type_sel.h"
+#include "screens/dialogs/dormant/shop_dialog.h"
 #include "screens/dialogs/ending_over.h"
 #include "screens/dialogs/set_dialog.h"
 #include "screens/dialogs/lobby/reward_dialogs.h"
@@ -52,6 +53,7 @@ bool GameApp::launch() {
     CardTypeSel::registerWithTable();
     EndingOver::registerAtTable();
     registerRewardDialogs();
+    registerShopHelpFortuneDialogs();
 
     director.runWithScene(Loading::createScene());
     return true;

@@ -120,6 +120,7 @@ bool MainScene::init() {
     schedule(this, &MainScene::checkAddSaveGold, kPotTickSeconds);
     eng::Notifications::instance().addObserver(this, "refresh_data", [this](void*) { refreshData(nullptr); });
     registerHooks();
+    if (PersonData::getInstance()->getFortuneGod() > 0) timeReduceUI();
     return true;
 }
 
@@ -329,6 +330,7 @@ void MainScene::refreshData(eng::Node*) {
     // The gift-pack buttons and the fortune-god widgets are not part of this
     // lobby; a bought pack hides its button if one is ever added.
     PersonData* person = PersonData::getInstance();
+    if (person->getFortuneGod() > 0) timeReduceUI();
     const struct {
         bool bought;
         const char* name;

@@ -42,6 +42,7 @@ public:
         std::function<void(Callback)> savingsPot;             // SaveMoneyDialog::Show
         std::function<void(bool fromLobby, Callback)> settings;   // SetDialog::Show
         std::function<void(Callback)> profile;                // PersonInfoDialog::Show
+        std::function<void(const std::string&, int)> fortuneTime;   // CsyDialog::changeTime
     };
     static Links& links();
 
@@ -64,6 +65,15 @@ public:
     void refreshData(eng::Node* unused);
     void checkAddSaveGold(float dt);
     static std::string timeToString(int seconds);
+
+    // ---- the fortune-god timer (fortune_timer.cpp) ----
+    // While the perk is active: sets the fortune widgets from the time to the
+    // next payout and runs the one-second tick, one keyed schedule however
+    // often the lobby is refreshed.
+    void timeReduceUI();
+    void timeReduce(float dt);
+    void changeFortuneState(int fortuneTime, int flag);
+    static constexpr const char* kFortuneTick = "fortunetick";
     // The lobby's hooks in the reward refresh; set by every lobby and at launch.
     static void registerHooks();
 
@@ -121,4 +131,5 @@ private:
     float m_scale = 1;
     eng::Node* m_topBar = nullptr;
     int m_signInDay = 0;
+    eng::Node* m_fortuneLabel = nullptr;   // the timer's label: not part of this lobby
 };

@@ -1,9 +1,12 @@
 // The dialogs `ddz --dialog NAME` opens: one line each.
 #include "screens/dialogs/dormant/dev_dialogs.h"
+#include "screens/dialogs/dormant/csy_dialog.h"
 #include "screens/dialogs/dormant/exchange_dialog.h"
 #include "screens/dialogs/dormant/game_over_dialog.h"
 #include "screens/dialogs/dormant/gift_offers.h"
+#include "screens/dialogs/dormant/help_dialog.h"
 #include "screens/dialogs/dormant/luck_flip_dialog.h"
+#include "screens/dialogs/dormant/shop_dialog.h"
 #include "services/log.h"
 
 namespace dev_dialogs {
@@ -28,6 +31,10 @@ const std::vector<Entry>& entries() {
         {"timelimit", "the limited-time gift pack", [] { TimelimitGift::Show(nullptr); }},
         {"newhand", "the new-player gift pack", [] { NewHandGift::Show(nullptr); }},
         {"casualplay", "the casual-play gift pack", [] { CasualPlayGift::Show(nullptr); }},
+        {"shop", "the shop on its coin tab", [] { ShopDialog::Show(nullptr); }},
+        {"help", "the help page on its questions tab (its plus button opens the shop)", [] { HelpDialog::Show(nullptr); }},
+        {"csy", "the fortune-god collector", [] { CsyDialog::Show(nullptr); }},
+        {"csybuy", "the fortune-god purchase offer", [] { CsyBuyDialog::Show(); }},
     };
     return table;
 }
