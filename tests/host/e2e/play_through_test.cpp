@@ -20,6 +20,7 @@
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,8 +68,16 @@ public:
             display_ = ":" + std::to_string(n);
             pid_ = ::fork();
             if (pid_ == 0) {
-                int null = ::open("/dev/null", O_WRONLY);
-                if (null >= 0) ::dup2(null, STDERR_FILENO);
+                // The server dies with the test and holds none of its output:
+                // a test process that ends abruptly must not leave a server
+                // keeping the test runner's pipe open.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                int null = ::open("/dev/null", O_RDWR);
+                if (null >= 0) {
+                    ::dup2(null, STDIN_FILENO);
+                    ::dup2(null, STDOUT_FILENO);
+                    ::dup2(null, STDERR_FILENO);
+                }
                 ::execl(binary, binary, display_.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
                         static_cast<char*>(nullptr));
                 ::_exit(127);
@@ -114,6 +123,14 @@ public:
         if (::pipe(pipeFds) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
+            // The game dies with the test, and its standard output (unread)
+            // is not the test runner's pipe.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            int null = ::open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                ::dup2(null, STDIN_FILENO);
+                ::dup2(null, STDOUT_FILENO);
+            }
             ::dup2(pipeFds[1], STDERR_FILENO);
             ::close(pipeFds[0]);
             ::close(pipeFds[1]);
@@ -222,7 +239,13 @@ private:
 // of the window.
 class Screen {
 public:
-    explicit Screen(const std::string& display) { dpy_ = XOpenDisplay(display.c_str()); }
+    explicit Screen(const std::string& display) {
+        // A window the game has just closed or replaced answers a query with
+        // an X error; Xlib's own handler would end the test process there.
+        // Such a query simply fails and the test looks again.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        dpy_ = XOpenDisplay(display.c_str());
+    }
     ~Screen() {
         if (dpy_) XCloseDisplay(dpy_);
     }

@@ -3,9 +3,11 @@
 // installed or cannot start.
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,15 @@ public:
             display_ = ":" + std::to_string(n);
             pid_ = ::fork();
             if (pid_ == 0) {
+                // The server dies with the test and holds none of its output
+                // (a test that ends abruptly must not leave the runner's pipe open).
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                int null = ::open("/dev/null", O_RDWR);
+                if (null >= 0) {
+                    ::dup2(null, STDIN_FILENO);
+                    ::dup2(null, STDOUT_FILENO);
+                    ::dup2(null, STDERR_FILENO);
+                }
                 ::execl(binary, binary, display_.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
                         static_cast<char*>(nullptr));
                 ::_exit(127);
