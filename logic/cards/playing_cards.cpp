@@ -725,8 +725,7 @@ void PlayingCards::PrintDebugCountdata() {
 
 int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) {
     if (count == nullptr || out == nullptr) return CT_Invalid;
-    CCard hand[MAX_PLAY_CARDS];
-    const int n = CopyCards(hand);
+    const int n = m_nCardsCount > MAX_PLAY_CARDS ? static_cast<int>(MAX_PLAY_CARDS) : m_nCardsCount;
     if (n < 1) return CT_Invalid;
     const int w = Wild();
     // The reading depends on the counts of a hand of real cards, the wild
@@ -734,15 +733,15 @@ int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) 
     // else (a marker, five of a value) is left to the recogniser.
     const int forced = (w != 0 && static_cast<signed char>(forcedType) > 0) ? static_cast<signed char>(forcedType) : 0;
     int held[18] = {0};
-    bool usable = true;
+    bool usable = g_flushMemoOn;
     for (int i = 0; i < n && usable; ++i) {
-        const int v = hand[i].value;
+        const int v = m_Cards[i].value;
         usable = IsCardValue(v) && ++held[v] <= (v >= CV_SmallJoker ? 1 : 4);
     }
     int type = CT_Invalid;
     WholeReading* slot = nullptr;
     uint64_t key = 0;
-    if (usable && g_flushMemoOn) {
+    if (usable) {
         key = CountsKey(held, w);
         slot = &ReadingSlot(key, forced);
     }
@@ -750,7 +749,7 @@ int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) 
         type = slot->type;
     } else {
         CCard sorted[MAX_PLAY_CARDS];
-        std::memcpy(sorted, hand, sizeof(CCard) * static_cast<size_t>(n));
+        CopyCards(sorted);
         type = CheckCardsType(n, sorted, static_cast<signed char>(w), static_cast<signed char>(forcedType));
         if (slot != nullptr) {
             slot->key = key;
@@ -759,7 +758,7 @@ int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) 
         }
     }
     if (type == CT_Invalid) return CT_Invalid;
-    std::memcpy(out, hand, sizeof(CCard) * static_cast<size_t>(n));
+    CopyCards(out);
     *count = n;
     return type;
 }

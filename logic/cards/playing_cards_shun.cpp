@@ -12,6 +12,15 @@ int RowLength(const signed char* row, int cap) {
     return k;
 }
 
+// The finder on a working list of the decomposition. Such a list is a part
+// of the hand, so it stands in the card order already; the finder's own sort
+// would then only turn its block of wild cards round, which changes no value
+// in the list and so nothing the decomposition keeps (it keeps values only).
+int SearchInOrder(int type, int n, CCard* list, int need, CCard* out, int w) {
+    if (!PlayingCards::InCardOrder(list, n, w)) return CGame_Base::Search_Cards_byType(type, n, list, need, out, 0, w);
+    return CGame_Base::Search_Cards_byTypeAsHeld(type, n, list, need, out, 0, w);
+}
+
 }  // namespace
 
 int PlayingCards::TakeRowCards(int row, CCard* out, const CCard* hand, int n) const {
@@ -104,7 +113,7 @@ void PlayingCards::GetSinglesCards(int n, CCard* cards) {
     // twice) stays in the list, where the lengthening below can still use it.
     while (tts_SingleShun_num < kMaxStraights && n >= 5) {
         CCard straight[MAX_PLAY_CARDS];
-        if (Search_Cards_byType(CT_SingleS, n, list, 5, straight, 0, w) != CT_SingleS) break;
+        if (SearchInOrder(CT_SingleS, n, list, 5, straight, w) != CT_SingleS) break;
         signed char* row = tts_SingleShun[static_cast<int>(tts_SingleShun_num)];
         std::memset(row, 0, kStraightRowLen);
         for (int p = 0; p < 5; ++p) row[p] = static_cast<signed char>(straight[p].value);
@@ -257,7 +266,7 @@ void PlayingCards::GetDoubleS_cards(int n, CCard* cards) {
         int len = 0;
         for (int want : kLengths) {
             if (want > kPairStraightRowLen - 2 || n < want) continue;
-            if (Search_Cards_byType(CT_DoubleS, n, list, want, found, 0, w) == CT_DoubleS) {
+            if (SearchInOrder(CT_DoubleS, n, list, want, found, w) == CT_DoubleS) {
                 len = want;
                 break;
             }
