@@ -467,12 +467,10 @@ void PlayingCards::CarculatemyCards() {
     // 8. Weakest bomb first.
     SortLaiziBomb();
 
-    // Without a wild card in the hand the rest depends on the counts alone
-    // and is worked out on them.
-    if ((w == 0 || tts_Value_num[w] == 0) && CountDecompositionOn()) {
-        DecomposeByCounts();
-        return;
-    }
+    // When no wild card is left for the working list (none held, or the
+    // bombs took them all) the rest depends on the counts alone and is worked
+    // out on them.
+    if (CountDecompositionOn() && DecomposeByCounts()) return;
 
     // 9. The working list: the hand without 2s and jokers.
     CCard L[MAX_PLAY_CARDS];

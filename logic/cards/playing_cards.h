@@ -123,8 +123,8 @@ public:
     // from what it remembered before. On by default.
     static void UseRebuildMemo(bool on);
     // Test seam: with the count decomposition off (for the calling thread),
-    // a hand holding no wild card is decomposed through the card lists like
-    // any other, so that the two can be compared. On by default.
+    // every hand is decomposed through the card lists, so that the two can be
+    // compared. On by default.
     static void UseCountDecomposition(bool on);
     // Test seam: with the cross-check on (for the calling thread), every hand
     // worked out afresh is worked out once more through the card lists alone
@@ -270,9 +270,10 @@ private:
     // free wild cards.
     void ShareLeftovers(const CCard* rest, int n);
     void ShareLeftoverCounts(const int left[18]);
-    // The decomposition from step 9 on, for a hand that holds no wild card,
-    // worked out on the counts per value instead of card lists.
-    void DecomposeByCounts();
+    // The decomposition from step 9 on, worked out on the counts per value
+    // instead of card lists, when no wild card is left for the working list;
+    // false (and nothing written) when one is.
+    bool DecomposeByCounts();
     void SinglesByCounts(const int cnt[18]);
     void JoinRowsByCounts(int cnt[18]);
     bool JoinRowsByCountsOnce(int a, int b, int cnt[18]);

@@ -1,11 +1,14 @@
-// The decomposition of a hand that holds no wild card, worked out on the
-// counts per value.
+// The decomposition of a hand whose working list holds no wild card (the
+// hand holds none, or its bombs took every one), worked out on the counts per
+// value.
 //
 // Without a wild card the card lists of the decomposition carry nothing but
 // their values: every list is in ascending order, a straight or pair straight
 // found in one is the lowest run of held values, a row's top is its last
-// entry and every row is a run of consecutive natural values (so the checks
-// that undo a join or a lengthening never fire). The steps below are those of
+// entry and every row is a run of consecutive natural values not of the wild
+// value, which the rules read as the straight it looks like whatever the wild
+// value (so the checks that undo a join or a lengthening never fire, even
+// when the rest of the hand holds wild cards). The steps below are those of
 // the list decomposition (CarculatemyCards, GetSinglesCards,
 // GetSingles_cards_combin, GetDoubleS_cards, ShareLeftovers) in the same
 // order, on the same tables, with a card list replaced by its counts.
@@ -38,23 +41,31 @@ int Total(const int cnt[18]) {
 
 }  // namespace
 
-void PlayingCards::DecomposeByCounts() {
-    // 9. The working list: no 2s, no jokers (a lone joker is flagged).
-    if (tts_KingBomb == 0) {
-        if (tts_Value_num[CV_BigJoker] > 0) tts_BigKing = 1;
-        if (tts_Value_num[CV_SmallJoker] > 0) tts_SmallKing = 1;
-    }
+bool PlayingCards::DecomposeByCounts() {
+    const int w = Wild();
+    // 9. The working list: no 2s, no jokers.
     int L[18] = {0};
     for (int v = CV_Min; v <= CV_A; ++v) L[v] = tts_Value_num[v];
-    // 10, 11. Without the bombs' and the planes' values.
+    // 10. Without the bombs' cards: their wild cards first, then their values.
+    int wildUsed = 0;
+    for (int b = 0; b < tts_Bomb_num; ++b) wildUsed += tts_Bomb[b][1];
+    if (w > 0) L[w] = wildUsed >= L[w] ? 0 : L[w] - wildUsed;
     for (int b = 0; b < tts_Bomb_num; ++b) {
         const int v = tts_Bomb[b][0];
         if (v >= CV_Min && v <= CV_A) L[v] = 0;
     }
+    // A wild card left in the list is read in many ways: the lists decide.
+    if (w > 0 && L[w] > 0) return false;
+    // 11. Without the planes' values.
     for (int p = 0; p < tts_ThreeShun_num; ++p) {
         for (int v = tts_ThreeShun[p][0]; v <= tts_ThreeShun[p][1]; ++v) {
             if (v >= CV_Min && v <= CV_A) L[v] = 0;
         }
+    }
+    // A lone joker is flagged.
+    if (tts_KingBomb == 0) {
+        if (tts_Value_num[CV_BigJoker] > 0) tts_BigKing = 1;
+        if (tts_Value_num[CV_SmallJoker] > 0) tts_SmallKing = 1;
     }
 
     // 12. Empty straight table.
@@ -101,6 +112,7 @@ void PlayingCards::DecomposeByCounts() {
 
     // 18, 19, 20. Triples, pairs and singles from what is left.
     ShareLeftoverCounts(work);
+    return true;
 }
 
 void PlayingCards::SinglesByCounts(const int given[18]) {

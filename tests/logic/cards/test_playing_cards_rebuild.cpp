@@ -131,9 +131,10 @@ TEST(RebuildMemoTest, TrialsAndTheirUndoMatchTheFreshDecomposition) {
 
 // ---- The decomposition on the value counts ----------------------------------
 //
-// A hand holding no wild card is decomposed on its counts per value; the
-// decomposition through the card lists stays for the hands with wild cards.
-// Both must give every byte alike.
+// A hand whose working list keeps no wild card (it holds none, or its bombs
+// took every one) is decomposed on its counts per value; the decomposition
+// through the card lists stays for the others. Both must give every byte
+// alike.
 
 namespace {
 
@@ -189,15 +190,15 @@ TEST(CountDecompositionTest, NaturalRunsAreStraightsWhateverTheWildValue) {
 
 // Random hands of 0 to 20 cards, from the whole deck and from a narrow band
 // of values (pairs, triples, planes and pair straights are common there),
-// with no wild value, a wild value the hand does not hold, one it holds and
-// values the rules read as none: decomposed on the counts and through the
-// lists, every byte alike. DDZ_DECOMPOSE_HANDS sets the number of hands.
+// with no wild value, a wild value the hand does not hold, one it holds (all
+// of its wild cards taken by bombs, or some left) and values the rules read as
+// none: decomposed on the counts and through the lists, every byte alike. DDZ_DECOMPOSE_HANDS sets the number of hands.
 TEST(CountDecompositionTest, TheCountsGiveEveryByteOfTheListDecompositionOnRandomHands) {
     std::mt19937 rng(20261227u);
     const std::vector<CCard> full = Deck();
     const int wilds[] = {0, 0, 3, 5, 7, 8, 10, 12, 13, 14, 15, 2};
     const long long hands = DecompositionHandsToTry();
-    long long byCounts = 0, wildValueNotHeld = 0;
+    long long byCounts = 0, wildValueNotHeld = 0, bombsTookTheWild = 0;
     for (long long k = 0; k < hands; ++k) {
         const int wild = wilds[rng() % (sizeof wilds / sizeof wilds[0])];
         const int w = EffectiveWild(wild);
@@ -230,6 +231,11 @@ TEST(CountDecompositionTest, TheCountsGiveEveryByteOfTheListDecompositionOnRando
         }
         ASSERT_EQ(r1, 0);
         ASSERT_EQ(r2, 0);
+        // Wild cards all taken by bombs: the counts decide although the hand
+        // holds wild cards.
+        int wildInBombs = 0;
+        for (int b = 0; b < lists.tts_Bomb_num; ++b) wildInBombs += lists.tts_Bomb[b][1];
+        if (holdsWild && wildInBombs > 0 && wildInBombs == lists.tts_Laizi_num) ++bombsTookTheWild;
         if (!SameBytes(counts, lists)) {
             std::string text;
             for (const CCard& c : cards) text += " " + std::to_string(c.value);
@@ -238,6 +244,7 @@ TEST(CountDecompositionTest, TheCountsGiveEveryByteOfTheListDecompositionOnRando
     }
     EXPECT_GT(byCounts, hands / 2);
     EXPECT_GT(wildValueNotHeld, hands / 4);
+    EXPECT_GT(bombsTookTheWild, hands / 100);
 }
 
 // The cross-check seam itself: on, it compares every hand worked out afresh
