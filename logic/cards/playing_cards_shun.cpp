@@ -126,14 +126,23 @@ void PlayingCards::GetSinglesCards(int n, CCard* cards) {
 
     // Lengthen: a card continues the first row whose top lies just below it.
     // The list is ascending, so a run of cards continues a row value by value.
+    // A row's top is a function of the row (the hand stays as it is), so it
+    // is read again only after the row changed.
+    int tops[kMaxStraights] = {0};
+    bool topKnown[kMaxStraights] = {false};
     for (int i = 0; i < n; ++i) {
         const int v = list[i].value;
-        for (int r = 0; r < tts_SingleShun_num; ++r) {
-            const int top = StraightTop(r, hand, hn);
+        for (int r = 0; r < tts_SingleShun_num && r < kMaxStraights; ++r) {
+            if (!topKnown[r]) {
+                tops[r] = StraightTop(r, hand, hn);
+                topKnown[r] = true;
+            }
+            const int top = tops[r];
             if (top <= 0 || top != v - 1) continue;
             if (GetSingles_cards_install(static_cast<signed char>(r), static_cast<signed char>(v)) != 0) {
                 continue;
             }
+            topKnown[r] = false;
             // A row holding a wild card can read its top in a way the new
             // card does not fit; such a row stays as it was.
             if (w > 0 && !RowIsStraight(r, hand, hn)) {
