@@ -28,6 +28,29 @@ void BM_FlushCardsTable(benchmark::State& state) {
 }
 BENCHMARK(BM_FlushCardsTable)->ArgNames({"cards", "wild"})->ArgsProduct({{17, 20}, {0, 8}});
 
+// The same hands worked out afresh every time (the rebuild's memo off, which
+// otherwise answers all 256 hands after the first lap): the decomposition on
+// the value counts where it applies (counts:1) and through the card lists
+// alone (counts:0).
+void BM_FlushCardsTableFresh(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const int wild = static_cast<int>(state.range(1));
+    const auto hands = MakeHands(256, size, 3);
+    PlayingCards::UseRebuildMemo(false);
+    PlayingCards::UseCountDecomposition(state.range(2) != 0);
+    PlayingCards hand;
+    hand.m_laiziValue = wild;
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hand.SetCards(size, hands[i++ & 255].data()));
+    }
+    PlayingCards::UseCountDecomposition(true);
+    PlayingCards::UseRebuildMemo(true);
+}
+BENCHMARK(BM_FlushCardsTableFresh)
+    ->ArgNames({"cards", "wild", "counts"})
+    ->ArgsProduct({{17, 20}, {0, 8}, {0, 1}});
+
 // Args: type, hand size, wild value. The play's size is that of the type's
 // play in the fixed table; the search is a lead's (beats value 0), over a
 // pool of 256 dealt hands held in the card order as a seat holds them,

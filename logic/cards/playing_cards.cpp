@@ -205,6 +205,12 @@ struct FlushMemo {
 
 thread_local FlushMemo g_flushMemo[kFlushMemoSlots];
 thread_local bool g_flushMemoOn = true;
+thread_local bool g_countDecompositionOn = true;
+thread_local bool g_crossCheck = false;
+thread_local long g_crossCompared = 0;
+thread_local long g_crossDiffered = 0;
+
+bool CountDecompositionOn() { return g_countDecompositionOn; }
 
 // Three bits per value 3..17 (a count is 0..4), four for the wild value, and
 // a top bit so that no key is 0.
@@ -212,6 +218,23 @@ uint64_t CountsKey(const int* held, int w) {
     uint64_t key = static_cast<uint64_t>(w);
     for (int v = CV_Min; v <= CV_BigJoker; ++v) key = (key << 3) | static_cast<uint64_t>(held[v]);
     return key | (uint64_t{1} << 63);
+}
+
+// Recent whole-hand readings: the type CheckCardsType gives the whole hand of
+// these value counts and wild value with this forced type (0 when the forced
+// type makes no difference). The rebuild puts its own reading here.
+struct WholeReading {
+    uint64_t key;  // 0: empty slot
+    int forced;
+    int type;
+};
+constexpr int kWholeReadingSlots = 256;  // a power of two
+thread_local WholeReading g_wholeReadings[kWholeReadingSlots];
+thread_local int g_rebuildWholeType = CT_Invalid;
+
+WholeReading& ReadingSlot(uint64_t key, int forced) {
+    uint64_t h = (key ^ static_cast<uint64_t>(forced)) * 0x9E3779B97F4A7C15ull;
+    return g_wholeReadings[(h >> 48) & (kWholeReadingSlots - 1)];
 }
 
 FlushMemo& MemoSlot(uint64_t key) {
@@ -229,6 +252,21 @@ FlushMemo& MemoSlot(uint64_t key) {
 
 void PlayingCards::UseRebuildMemo(bool on) {
     g_flushMemoOn = on;
+}
+
+void PlayingCards::UseCountDecomposition(bool on) {
+    g_countDecompositionOn = on;
+}
+
+void PlayingCards::CrossCheckDecomposition(bool on) {
+    g_crossCheck = on;
+    g_crossCompared = 0;
+    g_crossDiffered = 0;
+}
+
+void PlayingCards::CrossCheckTotals(long* compared, long* differed) {
+    if (compared != nullptr) *compared = g_crossCompared;
+    if (differed != nullptr) *differed = g_crossDiffered;
 }
 
 bool PlayingCards::RecallTables(uint64_t key) {
@@ -305,8 +343,29 @@ int PlayingCards::FlushCardsTable() {
     tts_KingBomb = (held[CV_SmallJoker] == 1 && held[CV_BigJoker] == 1) ? 1 : 0;
 
     CarculatemyCards();
+    g_rebuildWholeType = CT_Invalid;
     CarculateCardNum();
     RememberTables(key);
+    if (g_flushMemoOn && n > 0) {
+        WholeReading& r = ReadingSlot(key, 0);
+        r.key = key;
+        r.forced = 0;
+        r.type = g_rebuildWholeType;
+    }
+    if (g_crossCheck) {
+        PlayingCards lists;
+        std::memcpy(static_cast<void*>(&lists), static_cast<const void*>(this), sizeof(lists));
+        const bool memo = g_flushMemoOn, counts = g_countDecompositionOn;
+        g_crossCheck = g_flushMemoOn = g_countDecompositionOn = false;
+        lists.FlushCardsTable();
+        g_crossCheck = true;
+        g_flushMemoOn = memo;
+        g_countDecompositionOn = counts;
+        ++g_crossCompared;
+        if (std::memcmp(static_cast<const void*>(&lists), static_cast<const void*>(this), sizeof(lists)) != 0) {
+            ++g_crossDiffered;
+        }
+    }
     return 0;
 }
 
@@ -408,6 +467,11 @@ void PlayingCards::CarculatemyCards() {
     // 8. Weakest bomb first.
     SortLaiziBomb();
 
+    // When no wild card is left for the working list (none held, or the
+    // bombs took them all) the rest depends on the counts alone and is worked
+    // out on them.
+    if (CountDecompositionOn() && DecomposeByCounts()) return;
+
     // 9. The working list: the hand without 2s and jokers.
     CCard L[MAX_PLAY_CARDS];
     int ln = 0;
@@ -507,12 +571,16 @@ void PlayingCards::CarculatemyCards() {
 }
 
 void PlayingCards::ShareLeftovers(const CCard* rest, int n) {
-    const int w = Wild();
     int left[18] = {0};
     for (int i = 0; i < n; ++i) {
         const int v = rest[i].value;
         if (v >= 0 && v <= CV_BigJoker) ++left[v];
     }
+    ShareLeftoverCounts(left);
+}
+
+void PlayingCards::ShareLeftoverCounts(const int left[18]) {
+    const int w = Wild();
     tts_Three_num = 0;
     tts_Two_num = 0;
     tts_One_num = 0;
@@ -581,7 +649,9 @@ int PlayingCards::CarculateCardNum() {
     m_CardsPower = 0;
     CCard hand[MAX_PLAY_CARDS];
     const int n = CopyCards(hand);
-    if (n > 0 && CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0) != CT_Invalid) {
+    const int whole = n > 0 ? CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0) : CT_Invalid;
+    g_rebuildWholeType = whole;
+    if (whole != CT_Invalid) {
         m_PlayNum = 1;
         m_CardsPower = 200;
         return m_PlayNum;
@@ -649,4 +719,44 @@ void PlayingCards::PrintDebugCountdata() {
     for (int i = 0; i < tts_Two_num; ++i) WriteLog("pair %d/%d", tts_Two[i][0], tts_Two[i][1]);
     for (int i = 0; i < tts_One_num; ++i) WriteLog("single %d", tts_One[i]);
     WriteLog("plays %d power %d", m_PlayNum, m_CardsPower);
+}
+
+int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) {
+    if (count == nullptr || out == nullptr) return CT_Invalid;
+    const int n = m_nCardsCount > MAX_PLAY_CARDS ? static_cast<int>(MAX_PLAY_CARDS) : m_nCardsCount;
+    if (n < 1) return CT_Invalid;
+    const int w = Wild();
+    // The reading depends on the counts of a hand of real cards, the wild
+    // value and, only with a wild value, on a forced type above 0; anything
+    // else (a marker, five of a value) is left to the recogniser.
+    const int forced = (w != 0 && static_cast<signed char>(forcedType) > 0) ? static_cast<signed char>(forcedType) : 0;
+    int held[18] = {0};
+    bool usable = g_flushMemoOn;
+    for (int i = 0; i < n && usable; ++i) {
+        const int v = m_Cards[i].value;
+        usable = IsCardValue(v) && ++held[v] <= (v >= CV_SmallJoker ? 1 : 4);
+    }
+    int type = CT_Invalid;
+    WholeReading* slot = nullptr;
+    uint64_t key = 0;
+    if (usable) {
+        key = CountsKey(held, w);
+        slot = &ReadingSlot(key, forced);
+    }
+    if (slot != nullptr && slot->key == key && slot->forced == forced) {
+        type = slot->type;
+    } else {
+        CCard sorted[MAX_PLAY_CARDS];
+        CopyCards(sorted);
+        type = CheckCardsType(n, sorted, static_cast<signed char>(w), static_cast<signed char>(forcedType));
+        if (slot != nullptr) {
+            slot->key = key;
+            slot->forced = forced;
+            slot->type = type;
+        }
+    }
+    if (type == CT_Invalid) return CT_Invalid;
+    CopyCards(out);
+    *count = n;
+    return type;
 }

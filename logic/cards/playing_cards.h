@@ -122,6 +122,16 @@ public:
     // works the hand out afresh and remembers nothing; on again, it answers
     // from what it remembered before. On by default.
     static void UseRebuildMemo(bool on);
+    // Test seam: with the count decomposition off (for the calling thread),
+    // every hand is decomposed through the card lists, so that the two can be
+    // compared. On by default.
+    static void UseCountDecomposition(bool on);
+    // Test seam: with the cross-check on (for the calling thread), every hand
+    // worked out afresh is worked out once more through the card lists alone
+    // and the two compared byte for byte. *compared and *differed: the hands
+    // compared and the ones that differed since it was last turned on.
+    static void CrossCheckDecomposition(bool on);
+    static void CrossCheckTotals(long* compared, long* differed);
     // Puts the hand in the card order with m_laiziValue.
     void SortCards2();
     // Bomb table ascending by strength when wild cards are involved; -1 when
@@ -197,6 +207,9 @@ public:
     int Get_FourD_Cards(int* count, CCard* out, int index);
     int Get_FourTD_Cards(int* count, CCard* out, int index);
     // The whole hand when it is one play (of the forced type, with wild cards).
+    // Its reading depends on the value counts, the wild value and the forced
+    // type alone, so recent readings are remembered per thread (the rebuild
+    // leaves its own there too).
     int Get_Current_All_Cards(int* count, CCard* out, int forcedType);
     // One card per listed value, each into its own position ({0,0} for a value
     // not held); *count = k; answers the type of the k cards, -1 when they are
@@ -256,6 +269,15 @@ private:
     // Triples, pairs and singles from what the decomposition left, then the
     // free wild cards.
     void ShareLeftovers(const CCard* rest, int n);
+    void ShareLeftoverCounts(const int left[18]);
+    // The decomposition from step 9 on, worked out on the counts per value
+    // instead of card lists, when no wild card is left for the working list;
+    // false (and nothing written) when one is.
+    bool DecomposeByCounts();
+    void SinglesByCounts(const int cnt[18]);
+    void JoinRowsByCounts(int cnt[18]);
+    bool JoinRowsByCountsOnce(int a, int b, int cnt[18]);
+    void PairStraightsByCounts(const int cnt[18]);
     // The list without one card per entry of every straight row; new count.
     int RemoveRowCards(CCard* list, int n) const;
     // One card of the hand per entry of straight row `row`; its length or -1.

@@ -12,6 +12,15 @@ int RowLength(const signed char* row, int cap) {
     return k;
 }
 
+// The finder on a working list of the decomposition. Such a list is a part
+// of the hand, so it stands in the card order already; the finder's own sort
+// would then only turn its block of wild cards round, which changes no value
+// in the list and so nothing the decomposition keeps (it keeps values only).
+int SearchInOrder(int type, int n, CCard* list, int need, CCard* out, int w) {
+    if (!PlayingCards::InCardOrder(list, n, w)) return CGame_Base::Search_Cards_byType(type, n, list, need, out, 0, w);
+    return CGame_Base::Search_Cards_byTypeAsHeld(type, n, list, need, out, 0, w);
+}
+
 }  // namespace
 
 int PlayingCards::TakeRowCards(int row, CCard* out, const CCard* hand, int n) const {
@@ -104,7 +113,7 @@ void PlayingCards::GetSinglesCards(int n, CCard* cards) {
     // twice) stays in the list, where the lengthening below can still use it.
     while (tts_SingleShun_num < kMaxStraights && n >= 5) {
         CCard straight[MAX_PLAY_CARDS];
-        if (Search_Cards_byType(CT_SingleS, n, list, 5, straight, 0, w) != CT_SingleS) break;
+        if (SearchInOrder(CT_SingleS, n, list, 5, straight, w) != CT_SingleS) break;
         signed char* row = tts_SingleShun[static_cast<int>(tts_SingleShun_num)];
         std::memset(row, 0, kStraightRowLen);
         for (int p = 0; p < 5; ++p) row[p] = static_cast<signed char>(straight[p].value);
@@ -117,14 +126,23 @@ void PlayingCards::GetSinglesCards(int n, CCard* cards) {
 
     // Lengthen: a card continues the first row whose top lies just below it.
     // The list is ascending, so a run of cards continues a row value by value.
+    // A row's top is a function of the row (the hand stays as it is), so it
+    // is read again only after the row changed.
+    int tops[kMaxStraights] = {0};
+    bool topKnown[kMaxStraights] = {false};
     for (int i = 0; i < n; ++i) {
         const int v = list[i].value;
-        for (int r = 0; r < tts_SingleShun_num; ++r) {
-            const int top = StraightTop(r, hand, hn);
+        for (int r = 0; r < tts_SingleShun_num && r < kMaxStraights; ++r) {
+            if (!topKnown[r]) {
+                tops[r] = StraightTop(r, hand, hn);
+                topKnown[r] = true;
+            }
+            const int top = tops[r];
             if (top <= 0 || top != v - 1) continue;
             if (GetSingles_cards_install(static_cast<signed char>(r), static_cast<signed char>(v)) != 0) {
                 continue;
             }
+            topKnown[r] = false;
             // A row holding a wild card can read its top in a way the new
             // card does not fit; such a row stays as it was.
             if (w > 0 && !RowIsStraight(r, hand, hn)) {
@@ -257,7 +275,7 @@ void PlayingCards::GetDoubleS_cards(int n, CCard* cards) {
         int len = 0;
         for (int want : kLengths) {
             if (want > kPairStraightRowLen - 2 || n < want) continue;
-            if (Search_Cards_byType(CT_DoubleS, n, list, want, found, 0, w) == CT_DoubleS) {
+            if (SearchInOrder(CT_DoubleS, n, list, want, found, w) == CT_DoubleS) {
                 len = want;
                 break;
             }

@@ -297,19 +297,8 @@ int PlayingCards::Get_FourTD_Cards(int* count, CCard* out, int index) {
     return Finish(count, 8, CT_FourTD);
 }
 
-int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) {
-    if (count == nullptr || out == nullptr) return CT_Invalid;
-    CCard hand[MAX_PLAY_CARDS];
-    const int n = CopyCards(hand);
-    if (n < 1) return CT_Invalid;
-    CCard sorted[MAX_PLAY_CARDS];
-    for (int i = 0; i < n; ++i) sorted[i] = hand[i];
-    const int type = CheckCardsType(n, sorted, static_cast<signed char>(Wild()),
-                                    static_cast<signed char>(forcedType));
-    if (type == CT_Invalid) return CT_Invalid;
-    for (int i = 0; i < n; ++i) out[i] = hand[i];
-    return Finish(count, n, type);
-}
+// Get_Current_All_Cards is in playing_cards.cpp, beside the rebuild whose
+// whole-hand reading it shares.
 
 int PlayingCards::Get_TSArray_Cards(int* count, CCard* out, int k, int* values) {
     if (count == nullptr || out == nullptr || values == nullptr || k < 1 || k > MAX_PLAY_CARDS) {

@@ -496,3 +496,31 @@ TEST_F(SelfPlayTest, WholeRunsAreTheSameWithAndWithoutTheRebuildMemo) {
         EXPECT_EQ(with, without) << mode;
     }
 }
+
+// Every hand of whole self-play runs (the classic and the wild-card room, a
+// few endgame levels), worked out afresh with the memo off, is worked out a
+// second time through the card lists alone: every byte alike, and the runs
+// the same as with the memo and without the check.
+TEST_F(SelfPlayTest, EveryFreshRebuildOfWholeRunsMatchesTheListDecomposition) {
+    struct Case {
+        int mode;
+        int rounds;
+    };
+    const Case cases[] = {{1010, 60}, {8001, 60}, {4010, 4}, {4060, 4}, {4110, 4}};
+    for (const Case& c : cases) {
+        std::string plain, checked;
+        const SelfPlayTotals a = Run(c.mode, c.rounds, 1710072000, &plain, false, 0, false);
+        PlayingCards::UseRebuildMemo(false);
+        PlayingCards::CrossCheckDecomposition(true);
+        const SelfPlayTotals b = Run(c.mode, c.rounds, 1710072000, &checked, false, 0, false);
+        long compared = 0, differed = 0;
+        PlayingCards::CrossCheckTotals(&compared, &differed);
+        PlayingCards::CrossCheckDecomposition(false);
+        PlayingCards::UseRebuildMemo(true);
+        EXPECT_GT(compared, c.rounds * 10L) << c.mode;
+        EXPECT_EQ(differed, 0) << c.mode;
+        EXPECT_EQ(a.violations, 0);
+        EXPECT_EQ(SelfPlaySummary(a), SelfPlaySummary(b)) << c.mode;
+        EXPECT_EQ(plain, checked) << c.mode;
+    }
+}

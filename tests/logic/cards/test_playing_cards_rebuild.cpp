@@ -128,3 +128,182 @@ TEST(RebuildMemoTest, TrialsAndTheirUndoMatchTheFreshDecomposition) {
         }
     }
 }
+
+// ---- The decomposition on the value counts ----------------------------------
+//
+// A hand whose working list keeps no wild card (it holds none, or its bombs
+// took every one) is decomposed on its counts per value; the decomposition
+// through the card lists stays for the others. Both must give every byte
+// alike.
+
+namespace {
+
+struct Decomposition {
+    explicit Decomposition(bool counts) {
+        PlayingCards::UseRebuildMemo(false);
+        PlayingCards::UseCountDecomposition(counts);
+    }
+    ~Decomposition() {
+        PlayingCards::UseRebuildMemo(true);
+        PlayingCards::UseCountDecomposition(true);
+    }
+};
+
+long long DecompositionHandsToTry() {
+    if (const char* env = std::getenv("DDZ_DECOMPOSE_HANDS")) return std::max(1LL, std::atoll(env));
+    return 200000;
+}
+
+}  // namespace
+
+// The premise of the count decomposition: a run of natural cards is the
+// straight or pair straight it looks like whatever the wild value, as long as
+// the hand holds no card of that value.
+TEST(CountDecompositionTest, NaturalRunsAreStraightsWhateverTheWildValue) {
+    const int wilds[] = {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    for (const int w : wilds) {
+        for (int width = 1; width <= 2; ++width) {
+            const int minRun = width == 1 ? 5 : 3;
+            for (int len = minRun; len <= 12; ++len) {
+                for (int start = CV_Min; start + len - 1 <= CV_A; ++start) {
+                    if (w >= start && w < start + len) continue;
+                    CCard cards[MAX_PLAY_CARDS];
+                    int n = 0;
+                    for (int v = start; v < start + len && n < MAX_PLAY_CARDS; ++v) {
+                        for (int k = 0; k < width && n < MAX_PLAY_CARDS; ++k) cards[n++] = CCard{k, v};
+                    }
+                    if (n != width * len) continue;
+                    const int type = width == 1 ? CT_SingleS : CT_DoubleS;
+                    CCard probe[MAX_PLAY_CARDS];
+                    std::memcpy(probe, cards, sizeof(CCard) * n);
+                    EXPECT_EQ(CGame_Base::CheckCardsType(n, probe, static_cast<signed char>(w),
+                                                         static_cast<signed char>(type)),
+                              type)
+                        << "wild " << w << " width " << width << " from " << start << " length " << len;
+                    std::memcpy(probe, cards, sizeof(CCard) * n);
+                    EXPECT_GT(CGame_Base::CarculateCardsValue(type, n, probe, w), 0);
+                }
+            }
+        }
+    }
+}
+
+// Random hands of 0 to 20 cards, from the whole deck and from a narrow band
+// of values (pairs, triples, planes and pair straights are common there),
+// with no wild value, a wild value the hand does not hold, one it holds (all
+// of its wild cards taken by bombs, or some left) and values the rules read as
+// none: decomposed on the counts and through the lists, every byte alike. DDZ_DECOMPOSE_HANDS sets the number of hands.
+TEST(CountDecompositionTest, TheCountsGiveEveryByteOfTheListDecompositionOnRandomHands) {
+    std::mt19937 rng(20261227u);
+    const std::vector<CCard> full = Deck();
+    const int wilds[] = {0, 0, 3, 5, 7, 8, 10, 12, 13, 14, 15, 2};
+    const long long hands = DecompositionHandsToTry();
+    long long byCounts = 0, wildValueNotHeld = 0, bombsTookTheWild = 0;
+    for (long long k = 0; k < hands; ++k) {
+        const int wild = wilds[rng() % (sizeof wilds / sizeof wilds[0])];
+        const int w = EffectiveWild(wild);
+        std::vector<CCard> deck;
+        const bool narrow = k % 3 == 0;
+        const int lo = CV_Min + static_cast<int>(rng() % 8);
+        const bool dropWild = w > 0 && rng() % 4 != 0;
+        for (const CCard& c : full) {
+            if (narrow && (c.value < lo || c.value > lo + 6)) continue;
+            if (dropWild && c.value == w) continue;
+            deck.push_back(c);
+        }
+        std::shuffle(deck.begin(), deck.end(), rng);
+        const int n = std::min(static_cast<int>(deck.size()), static_cast<int>(rng() % 21));
+        std::vector<CCard> cards(deck.begin(), deck.begin() + n);
+        bool holdsWild = false;
+        for (const CCard& c : cards) holdsWild = holdsWild || (w > 0 && c.value == w);
+        if (!holdsWild) ++byCounts;
+        if (w > 0 && !holdsWild) ++wildValueNotHeld;
+
+        int r1 = 0, r2 = 0;
+        PlayingCards counts, lists;
+        {
+            Decomposition d(true);
+            counts = Rebuilt(cards, wild, &r1);
+        }
+        {
+            Decomposition d(false);
+            lists = Rebuilt(cards, wild, &r2);
+        }
+        ASSERT_EQ(r1, 0);
+        ASSERT_EQ(r2, 0);
+        // Wild cards all taken by bombs: the counts decide although the hand
+        // holds wild cards.
+        int wildInBombs = 0;
+        for (int b = 0; b < lists.tts_Bomb_num; ++b) wildInBombs += lists.tts_Bomb[b][1];
+        if (holdsWild && wildInBombs > 0 && wildInBombs == lists.tts_Laizi_num) ++bombsTookTheWild;
+        if (!SameBytes(counts, lists)) {
+            std::string text;
+            for (const CCard& c : cards) text += " " + std::to_string(c.value);
+            FAIL() << "hand " << k << " wild " << wild << ":" << text;
+        }
+    }
+    EXPECT_GT(byCounts, hands / 2);
+    EXPECT_GT(wildValueNotHeld, hands / 4);
+    EXPECT_GT(bombsTookTheWild, hands / 100);
+}
+
+// The cross-check seam itself: on, it compares every hand worked out afresh
+// (and finds them alike); off, it compares none.
+TEST(CountDecompositionTest, TheCrossCheckComparesEveryFreshRebuild) {
+    std::mt19937 rng(99u);
+    std::vector<CCard> deck = Deck();
+    PlayingCards::UseRebuildMemo(false);
+    PlayingCards::CrossCheckDecomposition(true);
+    for (int k = 0; k < 500; ++k) {
+        std::shuffle(deck.begin(), deck.end(), rng);
+        int r = 0;
+        Rebuilt(std::vector<CCard>(deck.begin(), deck.begin() + 17), k % 2 == 0 ? 0 : 9, &r);
+    }
+    long compared = 0, differed = 0;
+    PlayingCards::CrossCheckTotals(&compared, &differed);
+    PlayingCards::CrossCheckDecomposition(false);
+    PlayingCards::UseRebuildMemo(true);
+    EXPECT_EQ(compared, 500);
+    EXPECT_EQ(differed, 0);
+    PlayingCards::CrossCheckTotals(&compared, &differed);
+    EXPECT_EQ(compared, 0);
+}
+
+// The whole hand's reading is remembered by its value counts, the wild value
+// and the forced type: on random hands (after their rebuild, after a trial
+// that changed the cards behind the tables' back, with every forced type),
+// the remembered reading and the cards handed out are those of the recogniser.
+TEST(WholeHandReadingTest, TheRememberedReadingIsTheRecognisersOnRandomHands) {
+    std::mt19937 rng(4242u);
+    const std::vector<CCard> full = Deck();
+    const int forcedTypes[] = {0, CT_Single, CT_Double, CT_Three, CT_Three1, CT_Three2, CT_SingleS, CT_DoubleS,
+                               CT_ThreeS, CT_ThreeD, CT_ThreeTD, CT_FourD, CT_FourTD, CT_Bomb, CT_KingBomb, 15, -3};
+    long long wholePlays = 0;
+    for (int k = 0; k < 60000; ++k) {
+        std::vector<CCard> deck = full;
+        std::shuffle(deck.begin(), deck.end(), rng);
+        // Mostly short hands, so that many are one play.
+        const int n = 1 + static_cast<int>(rng() % (k % 2 == 0 ? 8 : 20));
+        std::vector<CCard> cards(deck.begin(), deck.begin() + n);
+        const int wild = (k % 3 == 0) ? 0 : CV_Min + static_cast<int>(rng() % 12);
+        int r = 0;
+        PlayingCards h = Rebuilt(cards, wild, &r);
+        if (k % 5 == 0) h.SetCardAt(static_cast<int>(rng() % n), deck[n]);  // tables now stale
+        const int forced = forcedTypes[rng() % (sizeof forcedTypes / sizeof forcedTypes[0])];
+        CCard got[MAX_PLAY_CARDS] = {}, want[MAX_PLAY_CARDS] = {};
+        int gotN = -7, wantN = -7;
+        const int t1 = h.Get_Current_All_Cards(&gotN, got, forced);
+        const int t1again = h.Get_Current_All_Cards(&gotN, got, forced);
+        int t2 = 0;
+        {
+            MemoOff off;
+            t2 = h.Get_Current_All_Cards(&wantN, want, forced);
+        }
+        ASSERT_EQ(t1, t2) << "hand " << k << " forced " << forced;
+        ASSERT_EQ(t1again, t2) << "hand " << k << " forced " << forced;
+        ASSERT_EQ(gotN, wantN) << "hand " << k;
+        ASSERT_EQ(std::memcmp(got, want, sizeof got), 0) << "hand " << k;
+        if (t2 != CT_Invalid) ++wholePlays;
+    }
+    EXPECT_GT(wholePlays, 5000);
+}
