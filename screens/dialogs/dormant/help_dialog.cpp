@@ -7,6 +7,7 @@
 #include "events/events.h"
 #include "nodes/scene.h"
 #include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/dormant/tab_pages.h"
 #include "screens/dialogs/dormant/shop_dialog.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
@@ -19,6 +20,10 @@
 #include "widgets/scroll_view.h"
 
 namespace df = dialog_frame;
+using tab_pages::frameSprite;
+using tab_pages::removeRef;
+using tab_pages::TabLook;
+using tab_pages::TabState;
 
 bool HelpDialog::isOpen = false;
 float HelpDialog::screenWidth = 0;
@@ -49,40 +54,13 @@ eng::Node* helpLayer() {
     return scene ? scene->childByName(HelpDialog::kLayer) : nullptr;
 }
 
-eng::Sprite* frameSprite(const std::string& frame, const char* name = "") {
-    eng::Sprite* s = eng::Sprite::createWithFrameName(frame);
-    s->setName(name);
-    return s;
-}
-
-void removeRef(eng::WeakRef<eng::Sprite>& ref) {
-    if (eng::Sprite* s = ref.get()) s->removeFromParent();
-    ref.reset();
-}
-
 // Here the current tab's caption is the picture without "01".
-struct TabLook {
-    float x;
-    const char* highlight;
-    const char* current;
-    float currentX, currentY;
-    const char* other;
-    float otherX, otherY;
-};
 constexpr TabLook kTabs[3] = {
     {531, "btn_pressed_sc_jb.png", "img_bz_zi_cjwt.png", 552, 19, "img_bz_zi_cjwt01.png", 552, 23},
     {675, "btn_pressed_sc_dj.png", "img_bz_zi_yxgz.png", 696, 19, "img_bz_zi_yxgz01.png", 696, 23},
     {819, "btn_pressed_sc_dj.png", "img_bz_zi_kf.png", 852, 17, "img_bz_zi_kf01.png", 852, 19},
 };
 
-struct TabState {
-    bool* notCurrent;
-    eng::WeakRef<eng::Sprite>* highlight;
-    eng::WeakRef<eng::Sprite>* pressed;
-    eng::WeakRef<eng::Sprite>* normal;
-    eng::WeakRef<eng::MenuItem>* item;
-    eng::WeakRef<eng::Node>* page;
-};
 TabState tabState(int t) {
     switch (t) {
     case 0:

@@ -7,6 +7,7 @@
 #include "events/events.h"
 #include "nodes/scene.h"
 #include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/dormant/tab_pages.h"
 #include "screens/services/host_bridge.h"
 #include "screens/services/person_data.h"
 #include "screens/services/words.h"
@@ -18,6 +19,10 @@
 #include "widgets/scroll_view.h"
 
 namespace df = dialog_frame;
+using tab_pages::frameSprite;
+using tab_pages::removeRef;
+using tab_pages::TabLook;
+using tab_pages::TabState;
 
 bool ShopDialog::isOpen = false;
 float ShopDialog::screenWidth = 0;
@@ -50,40 +55,12 @@ eng::Node* shopLayer() {
     return scene ? scene->childByName(ShopDialog::kLayer) : nullptr;
 }
 
-eng::Sprite* frameSprite(const std::string& frame, const char* name = "") {
-    eng::Sprite* s = eng::Sprite::createWithFrameName(frame);
-    s->setName(name);
-    return s;
-}
-
-void removeRef(eng::WeakRef<eng::Sprite>& ref) {
-    if (eng::Sprite* s = ref.get()) s->removeFromParent();
-    ref.reset();
-}
-
-// One tab's pictures and where they go.
-struct TabLook {
-    float x;
-    const char* highlight;
-    const char* current;
-    float currentX, currentY;
-    const char* other;
-    float otherX, otherY;
-};
 constexpr TabLook kTabs[3] = {
     {526, "btn_pressed_sc_jb.png", "img_sc_zi_jb01.png", 559, 17, "img_sc_zi_jb02.png", 559, 20},
     {670, "btn_pressed_sc_dj.png", "img_sc_zi_dj01.png", 707, 17, "img_sc_zi_dj02.png", 707, 20},
     {814, "btn_pressed_sc_dj.png", "img_sc_zi_lb01.png", 855, 17, "img_sc_zi_lb02.png", 855, 20},
 };
 
-struct TabState {
-    bool* notCurrent;
-    eng::WeakRef<eng::Sprite>* highlight;
-    eng::WeakRef<eng::Sprite>* pressed;
-    eng::WeakRef<eng::Sprite>* normal;
-    eng::WeakRef<eng::MenuItem>* item;
-    eng::WeakRef<eng::Node>* page;
-};
 TabState tabState(int t) {
     switch (t) {
     case 0:
