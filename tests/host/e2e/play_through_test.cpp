@@ -38,6 +38,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/virtual_display.h"
+
 #ifndef DDZ_BINARY
 #error "DDZ_BINARY: the game program under test"
 #endif
@@ -53,64 +55,10 @@ namespace {
 constexpr int kScreenW = 1920, kScreenH = 1200;
 constexpr float kDesignW = 960, kDesignH = 640;
 
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        const char* binary = "/usr/bin/Xvfb";
-        if (::access(binary, X_OK) != 0) {
-            why_ = "Xvfb is not installed";
-            return;
-        }
-        const std::string size = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-        for (int n = 400 + static_cast<int>(::getpid() % 300), tries = 0; tries < 20; ++n, ++tries) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (::access(lock.c_str(), F_OK) == 0) continue;
-            display_ = ":" + std::to_string(n);
-            pid_ = ::fork();
-            if (pid_ == 0) {
-                // The server dies with the test and holds none of its output:
-                // a test process that ends abruptly must not leave a server
-                // keeping the test runner's pipe open.
-                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-                int null = ::open("/dev/null", O_RDWR);
-                if (null >= 0) {
-                    ::dup2(null, STDIN_FILENO);
-                    ::dup2(null, STDOUT_FILENO);
-                    ::dup2(null, STDERR_FILENO);
-                }
-                ::execl(binary, binary, display_.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
-                        static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            auto limit = std::chrono::steady_clock::now() + 10s;
-            while (std::chrono::steady_clock::now() < limit) {
-                int status = 0;
-                if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break;
-                }
-                if (::access(socket.c_str(), F_OK) == 0) return;
-                std::this_thread::sleep_for(20ms);
-            }
-            stop();
-        }
-        why_ = "Xvfb does not start";
-    }
-    ~VirtualDisplay() { stop(); }
-    bool up() const { return pid_ > 0; }
-    const std::string& display() const { return display_; }
-    const std::string& why() const { return why_; }
-
-private:
-    void stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    pid_t pid_ = -1;
-    std::string display_, why_;
+// The end-to-end test's display: a screen larger than every window shape tried.
+struct VirtualDisplay : test_x::VirtualDisplay {
+    VirtualDisplay()
+        : test_x::VirtualDisplay(std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", 400) {}
 };
 
 // One run of `ddz`: its standard error read line by line on a thread.

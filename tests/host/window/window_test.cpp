@@ -17,6 +17,7 @@
 
 #include "core/director.h"
 #include "engine/sandbox.h"
+#include "host/virtual_display.h"
 #include "host/demo_app.h"
 #include "host/desktop_host.h"
 #include "host/runner.h"
@@ -29,63 +30,9 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-// An Xvfb server on a free display number, stopped when the object goes.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        const char* binary = "/usr/bin/Xvfb";
-        if (::access(binary, X_OK) != 0) {
-            why_ = "Xvfb is not installed";
-            return;
-        }
-        for (int n = 90 + static_cast<int>(::getpid() % 300), tries = 0; tries < 20; ++n, ++tries) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (::access(lock.c_str(), F_OK) == 0) continue;
-            display_ = ":" + std::to_string(n);
-            pid_ = ::fork();
-            if (pid_ == 0) {
-                // The server dies with the test and holds none of its output
-                // (a test that ends abruptly must not leave the runner's pipe open).
-                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-                int null = ::open("/dev/null", O_RDWR);
-                if (null >= 0) {
-                    ::dup2(null, STDIN_FILENO);
-                    ::dup2(null, STDOUT_FILENO);
-                    ::dup2(null, STDERR_FILENO);
-                }
-                ::execl(binary, binary, display_.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                        static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (std::chrono::steady_clock::now() < limit) {
-                int status = 0;
-                if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break;   // it exited: try the next number
-                }
-                if (::access(socket.c_str(), F_OK) == 0) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            stop();
-        }
-        why_ = "Xvfb does not start";
-    }
-    ~VirtualDisplay() { stop(); }
-    bool up() const { return pid_ > 0; }
-    const std::string& display() const { return display_; }
-    const std::string& why() const { return why_; }
-
-private:
-    void stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    pid_t pid_ = -1;
-    std::string display_, why_;
+// The window test's display: 1280 x 800.
+struct VirtualDisplay : test_x::VirtualDisplay {
+    VirtualDisplay() : test_x::VirtualDisplay("1280x800x24", 90) {}
 };
 
 void push(SDL_Event e) { SDL_PushEvent(&e); }
