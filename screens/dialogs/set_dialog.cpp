@@ -25,14 +25,14 @@ constexpr const char* kTag = "SetDialog";
 constexpr int kOnAbove = 82;
 constexpr eng::Color4 kCaptionColour{67, 77, 81, 255};
 
-struct SliderSpec {
+struct SliderLook {
     int tag;
     const char* name;
     const char* captionKey;
     float xOfWidth;    // left edge as a share of the background's width
     float yOfHeight;   // top edge as a share of its height
 };
-constexpr SliderSpec kSliders[] = {
+constexpr SliderLook kSliders[] = {
     {SetDialog::kMusicTag, "musicslider", "strbgmusic", 1.0f / 4, 3.0f / 4},
     {SetDialog::kEffectTag, "effectslider", "strsound", 2.0f / 3, 3.0f / 4},
     {SetDialog::kShakeTag, "shakeslider", "strshake", 1.0f / 4, 1.0f / 2},
@@ -69,21 +69,21 @@ void applySwitch(int tag, bool on, bool fromLobby) {
 // thumb and the stored value agree.
 void showSwitch(eng::Slider* slider, int tag) { slider->setPercent(percentFor(SetDialog::switchOf(tag))); }
 
-eng::Slider* makeSlider(const SliderSpec& spec, bool fromLobby) {
+eng::Slider* makeSlider(const SliderLook& look, bool fromLobby) {
     eng::Slider* slider = eng::Slider::create(eng::PictureSource::File, "GameRoom/imgProgress2.png",
                                               "GameRoom/imgProgress3.png", "GameRoom/imgProgress1.png");
     slider->setAnchorPoint({0, 1});
-    slider->setTag(spec.tag);
-    slider->setName(spec.name);
-    showSwitch(slider, spec.tag);
+    slider->setTag(look.tag);
+    slider->setName(look.name);
+    showSwitch(slider, look.tag);
 
-    eng::Label* caption = eng::Label::createWithSystemFont(YInternationWords::chineseWord(spec.captionKey), "", 36);
+    eng::Label* caption = eng::Label::createWithSystemFont(YInternationWords::chineseWord(look.captionKey), "", 36);
     caption->setTextColor(kCaptionColour);
     caption->setPosition(-80, slider->contentSize().height / 2);
     caption->setName("caption");
     slider->addChild(caption);
 
-    const int tag = spec.tag;
+    const int tag = look.tag;
     slider->setEventHandler([tag, fromLobby](eng::Slider* s, eng::Slider::Event event) {
         switch (event) {
         case eng::Slider::Event::PercentChanged: eng::logf(eng::LogPriority::Debug, kTag, "%d", s->percent()); break;
@@ -129,9 +129,9 @@ void SetDialog::Show(bool fromLobby, Callback callback) {
     title->setName("title");
     bg->addChild(title);
 
-    for (const SliderSpec& spec : kSliders) {
-        eng::Slider* slider = makeSlider(spec, fromLobby);
-        slider->setPosition(W * spec.xOfWidth, H * spec.yOfHeight);
+    for (const SliderLook& look : kSliders) {
+        eng::Slider* slider = makeSlider(look, fromLobby);
+        slider->setPosition(W * look.xOfWidth, H * look.yOfHeight);
         bg->addChild(slider);
     }
 

@@ -224,24 +224,10 @@ void HelpDialog::Show(Callback callback) {
     });
     bar->addChild(plus);
 
-    const char* itemNames[3] = {"issueitem", "ruleitem", "serviceitem"};
-    eng::WeakRef<eng::MenuItem>* items[3] = {&issueMenuItem, &ruleMenuItem, &serviceMenuItem};
-    void (*actions[3])() = {&HelpDialog::issue, &HelpDialog::rule, &HelpDialog::service};
-    std::vector<eng::MenuItem*> list;
-    for (int i = 0; i < 3; ++i) {
-        auto action = actions[i];
-        eng::MenuItem* item = eng::MenuItem::create(eng::PictureSource::Frame, "btn_normal_sc_jb.png", "",
-                                                    [action](eng::MenuItem*) { action(); });
-        item->setAnchorPoint({0, 1});
-        item->setPosition(topPos(kTabs[i].x, 1));
-        item->setName(itemNames[i]);
-        *items[i] = item;
-        list.push_back(item);
-    }
-    eng::Menu* menu = eng::Menu::create(list);
-    menu->setPosition(0, 0);
-    menu->setName("tabmenu");
-    layer->addChild(menu, kTabZ);
+    const char* const itemNames[3] = {"issueitem", "ruleitem", "serviceitem"};
+    eng::WeakRef<eng::MenuItem>* const items[3] = {&issueMenuItem, &ruleMenuItem, &serviceMenuItem};
+    void (*const actions[3])() = {&HelpDialog::issue, &HelpDialog::rule, &HelpDialog::service};
+    tab_pages::addTabMenu(layer, kTabs, itemNames, items, actions, &HelpDialog::topPos, kTabZ);
 
     eng::Sprite* panel = frameSprite("img_bz_bg.png", kPanel);
     panel->setScaleY(s);

@@ -316,24 +316,10 @@ void ShopDialog::Show(Callback callback) {
     title->setPosition(47, 37);
     layer->addChild(title, 1);
 
-    const char* itemNames[3] = {"coinitem", "propitem", "giftitem"};
-    eng::WeakRef<eng::MenuItem>* items[3] = {&coinMenuItem, &propMenuItem, &giftMenuItem};
-    void (*actions[3])() = {&ShopDialog::coin, &ShopDialog::prop, &ShopDialog::gift};
-    std::vector<eng::MenuItem*> list;
-    for (int i = 0; i < 3; ++i) {
-        auto action = actions[i];
-        eng::MenuItem* item = eng::MenuItem::create(eng::PictureSource::Frame, "btn_normal_sc_jb.png", "",
-                                                    [action](eng::MenuItem*) { action(); });
-        item->setAnchorPoint({0, 1});
-        item->setPosition(topPos(kTabs[i].x, 1));
-        item->setName(itemNames[i]);
-        *items[i] = item;
-        list.push_back(item);
-    }
-    eng::Menu* menu = eng::Menu::create(list);
-    menu->setPosition(0, 0);
-    menu->setName("tabmenu");
-    layer->addChild(menu, kTabZ);
+    const char* const itemNames[3] = {"coinitem", "propitem", "giftitem"};
+    eng::WeakRef<eng::MenuItem>* const items[3] = {&coinMenuItem, &propMenuItem, &giftMenuItem};
+    void (*const actions[3])() = {&ShopDialog::coin, &ShopDialog::prop, &ShopDialog::gift};
+    tab_pages::addTabMenu(layer, kTabs, itemNames, items, actions, &ShopDialog::topPos, kTabZ);
 
     // The page's references and the swipe end with it, however it goes.
     layer->onGone([] {

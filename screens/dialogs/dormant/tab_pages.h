@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sprites/sprite.h"
 #include "widgets/menu.h"
@@ -43,5 +44,29 @@ struct TabState {
     eng::WeakRef<eng::MenuItem>* item;
     eng::WeakRef<eng::Node>* page;
 };
+
+// The row of three tab items ("tabmenu") along the top of `layer`, at z
+// `z`: item i is named `names[i]`, kept in `items[i]`, laid at tabs[i].x by
+// the dialog's own `topPos` and runs `actions[i]` when chosen.
+inline eng::Menu* addTabMenu(eng::Node* layer, const TabLook (&tabs)[3], const char* const (&names)[3],
+                             eng::WeakRef<eng::MenuItem>* const (&items)[3], void (*const (&actions)[3])(),
+                             eng::Vec2 (*topPos)(float, float), int z) {
+    std::vector<eng::MenuItem*> list;
+    for (int i = 0; i < 3; ++i) {
+        auto action = actions[i];
+        eng::MenuItem* item = eng::MenuItem::create(eng::PictureSource::Frame, "btn_normal_sc_jb.png", "",
+                                                    [action](eng::MenuItem*) { action(); });
+        item->setAnchorPoint({0, 1});
+        item->setPosition(topPos(tabs[i].x, 1));
+        item->setName(names[i]);
+        *items[i] = item;
+        list.push_back(item);
+    }
+    eng::Menu* menu = eng::Menu::create(list);
+    menu->setPosition(0, 0);
+    menu->setName("tabmenu");
+    layer->addChild(menu, z);
+    return menu;
+}
 
 }  // namespace tab_pages
