@@ -8,7 +8,6 @@
 
 #include "../../logic/record/lock_holder.h"
 #include "core/director.h"
-#include "screens/dialogs/settlement_dialog.h"
 #include "screens/harness.h"
 #include "screens/services/save_notice.h"
 #include "screens/services/words.h"
@@ -21,7 +20,6 @@ class SaveToastTest : public TableHarness {
 protected:
     void SetUp() override {
         TableHarness::SetUp();
-        DetialDialog::isOpen = false;
         save_notice::Reset();
         SetDbBusyTimeout(50);
         failed = YInternationWords::getTips("savefail");
