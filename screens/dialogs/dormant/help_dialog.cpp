@@ -75,34 +75,10 @@ TabState tabState(int t) {
     }
 }
 
-eng::Sprite* addTopLeft(eng::Node* layer, const char* frame, float x, float y, int z) {
-    eng::Sprite* s = frameSprite(frame);
-    s->setAnchorPoint({0, 1});
-    s->setPosition(HelpDialog::topPos(x, y));
-    layer->addChild(s, z);
-    return s;
-}
-
 void switchTab(int t) {
-    TabState me = tabState(t);
-    if (!*me.notCurrent) return;
     eng::Node* layer = helpLayer();
-    if (!layer) return;
-    for (int o = 0; o < 3; ++o) removeRef(*tabState(o).highlight);
-    *me.highlight = addTopLeft(layer, kTabs[t].highlight, kTabs[t].x, 1, kTabZ + 1);
-    for (int o = 0; o < 3; ++o)
-        if (eng::MenuItem* item = tabState(o).item->get()) o == t ? item->select() : item->unselect();
-    for (int o = 0; o < 3; ++o) {
-        removeRef(*tabState(o).pressed);
-        removeRef(*tabState(o).normal);
-    }
-    *me.pressed = addTopLeft(layer, kTabs[t].current, kTabs[t].currentX, kTabs[t].currentY, kTabZ + 2);
-    for (int o = 0; o < 3; ++o)
-        if (o != t) *tabState(o).normal = addTopLeft(layer, kTabs[o].other, kTabs[o].otherX, kTabs[o].otherY, kTabZ + 2);
-    for (int o = 0; o < 3; ++o) {
-        *tabState(o).notCurrent = o != t;
-        if (eng::Node* page = tabState(o).page->get()) page->setVisible(o == t);
-    }
+    if (!tab_pages::switchTab(layer, t, kTabs, &tabState, &HelpDialog::topPos, kTabZ)) return;
+    // The service page's two frames stand on the panel itself.
     if (eng::Node* panel = layer->childByName(HelpDialog::kPanel)) {
         for (int tag : {1, 2})
             if (eng::Node* frame = panel->childByTag(tag)) frame->setVisible(t == 2);

@@ -75,43 +75,7 @@ TabState tabState(int t) {
     }
 }
 
-eng::Sprite* addTopLeft(eng::Node* layer, const char* frame, float x, float y, int z) {
-    eng::Sprite* s = frameSprite(frame);
-    s->setAnchorPoint({0, 1});
-    s->setPosition(ShopDialog::topPos(x, y));
-    layer->addChild(s, z);
-    return s;
-}
-
-void switchTab(int t) {
-    TabState me = tabState(t);
-    if (!*me.notCurrent) return;   // already the current tab
-    eng::Node* layer = shopLayer();
-    if (!layer) return;
-    for (int o = 0; o < 3; ++o)
-        if (o != t) removeRef(*tabState(o).highlight);
-    removeRef(*me.highlight);
-    *me.highlight = addTopLeft(layer, kTabs[t].highlight, kTabs[t].x, 1, kTabZ + 1);
-    for (int o = 0; o < 3; ++o) {
-        if (eng::MenuItem* item = tabState(o).item->get()) o == t ? item->select() : item->unselect();
-    }
-    removeRef(*me.normal);
-    removeRef(*me.pressed);
-    for (int o = 0; o < 3; ++o) {
-        if (o == t) continue;
-        removeRef(*tabState(o).pressed);
-        removeRef(*tabState(o).normal);
-    }
-    *me.pressed = addTopLeft(layer, kTabs[t].current, kTabs[t].currentX, kTabs[t].currentY, kTabZ + 2);
-    for (int o = 0; o < 3; ++o) {
-        if (o == t) continue;
-        *tabState(o).normal = addTopLeft(layer, kTabs[o].other, kTabs[o].otherX, kTabs[o].otherY, kTabZ + 2);
-    }
-    for (int o = 0; o < 3; ++o) {
-        *tabState(o).notCurrent = o != t;
-        if (eng::Node* page = tabState(o).page->get()) page->setVisible(o == t);
-    }
-}
+void switchTab(int t) { tab_pages::switchTab(shopLayer(), t, kTabs, &tabState, &ShopDialog::topPos, kTabZ); }
 
 void resetSwipe() { ShopDialog::swipe = {}; }
 

@@ -45,6 +45,43 @@ struct TabState {
     eng::WeakRef<eng::Node>* page;
 };
 
+// A frame as a sprite hung by its top-left corner at the dialog's top-left
+// design point (x, y), on `layer` at z `z`.
+inline eng::Sprite* addTopLeft(eng::Node* layer, const char* frame, eng::Vec2 at, int z) {
+    eng::Sprite* s = frameSprite(frame);
+    s->setAnchorPoint({0, 1});
+    s->setPosition(at);
+    layer->addChild(s, z);
+    return s;
+}
+
+// Makes tab `t` the current one, unless it is already: its highlight (at z
+// `z` + 1) and its caption, the others' captions (both at `z` + 2), the
+// menu items selected accordingly, and only its page shown. `state(i)` gives
+// tab i's handles; `topPos` is the dialog's own top-left placement. False
+// when nothing changed.
+inline bool switchTab(eng::Node* layer, int t, const TabLook (&tabs)[3], TabState (*state)(int),
+                      eng::Vec2 (*topPos)(float, float), int z) {
+    TabState me = state(t);
+    if (!*me.notCurrent || !layer) return false;
+    for (int o = 0; o < 3; ++o) removeRef(*state(o).highlight);
+    *me.highlight = addTopLeft(layer, tabs[t].highlight, topPos(tabs[t].x, 1), z + 1);
+    for (int o = 0; o < 3; ++o)
+        if (eng::MenuItem* item = state(o).item->get()) o == t ? item->select() : item->unselect();
+    for (int o = 0; o < 3; ++o) {
+        removeRef(*state(o).pressed);
+        removeRef(*state(o).normal);
+    }
+    *me.pressed = addTopLeft(layer, tabs[t].current, topPos(tabs[t].currentX, tabs[t].currentY), z + 2);
+    for (int o = 0; o < 3; ++o)
+        if (o != t) *state(o).normal = addTopLeft(layer, tabs[o].other, topPos(tabs[o].otherX, tabs[o].otherY), z + 2);
+    for (int o = 0; o < 3; ++o) {
+        *state(o).notCurrent = o != t;
+        if (eng::Node* page = state(o).page->get()) page->setVisible(o == t);
+    }
+    return true;
+}
+
 // The row of three tab items ("tabmenu") along the top of `layer`, at z
 // `z`: item i is named `names[i]`, kept in `items[i]`, laid at tabs[i].x by
 // the dialog's own `topPos` and runs `actions[i]` when chosen.
