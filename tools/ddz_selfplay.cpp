@@ -23,7 +23,7 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: ddz-selfplay [--dir DIR] [--rounds N] [--mode ID] [--dormant] [--clock SECONDS] [--quiet]\n"
-                 "                    [--no-save]\n"
+                 "                    [--no-save] [--moves]\n"
                  "  --dir DIR        data folder (default: ddz in the user's data directory)\n"
                  "  --rounds N       rounds to play (default 10)\n"
                  "  --mode ID        play mode: 1010, 1020, 1030, 1040, 8001, 8002 (default 1010), or an\n"
@@ -34,7 +34,9 @@ void Usage(std::FILE* to) {
                  "  --clock SECONDS  pin the clock at SECONDS since the epoch: rounds replay exactly\n"
                  "  --quiet          only the summary line\n"
                  "  --no-save        never save the player record at the end of a round (the\n"
-                 "                   rounds play the same; for measuring and soaking)\n");
+                 "                   rounds play the same; for measuring and soaking)\n"
+                 "  --moves          also a line per move: the seat, the answer and the cards\n"
+                 "                   (to compare two builds' runs byte for byte)\n");
 }
 
 bool ParseLong(const char* text, long long lo, long long hi, long long* out) {
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--moves") {
+            options.moves = true;
         } else if (arg == "--no-save") {
             options.save = false;
         } else if (arg == "--dormant") {

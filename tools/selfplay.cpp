@@ -123,6 +123,7 @@ private:
     void Double();
     // One move of the seat to play; false when the round cannot go on.
     bool Move();
+    void PrintMove(int seat, int answer, int count, const CCard* cards) const;
     void CheckSettlement(int winner, const int coinsBefore[3]);
     void CheckUnlimitedDoubling(const Manager_Account& a, bool userSideWon, const int coinsBefore[3]);
     // The round's line; `prize`, the coins a contest's last round paid on
@@ -331,6 +332,12 @@ void RoundChecker::Double() {
     }
 }
 
+void RoundChecker::PrintMove(int seat, int answer, int count, const CCard* cards) const {
+    std::fprintf(options_.out, "  seat %d: %d", seat, answer);
+    for (int i = 0; i < count && i < MAX_PLAY_CARDS; ++i) std::fprintf(options_.out, " %d.%d", cards[i].color, cards[i].value);
+    std::fputc('\n', options_.out);
+}
+
 bool RoundChecker::Move() {
     const int seat = ddzProject::GetWhoCurrentPlay();
     if (seat != expectedSeat_) {
@@ -347,6 +354,7 @@ bool RoundChecker::Move() {
     const int refusedBefore = RefusedSoFar();
     const int r = ddzProject::PlayingCards(&count, cards, seat == SEAT_CENTER ? AUTO_PLAY_USER : seat, -1);
     ++totals_->moves;
+    if (options_.moves && options_.out != nullptr) PrintMove(seat, r, count, cards);
     const int refusedNow = RefusedSoFar() - refusedBefore;
     if (refusedNow < 0 || refusedNow > 1) Violation("one move counted %d refusals", refusedNow);
     if (refusedNow > 0) {

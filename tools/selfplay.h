@@ -16,6 +16,7 @@ struct SelfPlayOptions {
     bool pinClock = false;        // pin the clock at `clock` (rounds replay exactly)
     int64_t clock = 0;
     bool quiet = false;           // no line per round
+    bool moves = false;           // also a line per move (seat, answer, cards), for comparing runs
     // Save the player record at the end of every round, as the game does;
     // false lowers the facade's save-on-end switch after every deal, so the
     // rounds play the same but never touch the disk after Init.

@@ -120,6 +120,50 @@ TEST_F(SelfPlayTest, WithoutTheSaveTheSameRoundsLeaveTheDiskAlone) {
     EXPECT_EQ(ddzProject::getPlayGameCount(0), 0);
 }
 
+// With the move lines each move of a round is one line between the round
+// lines (seat, answer, the cards shown), and the round lines stay as they are.
+TEST_F(SelfPlayTest, MoveLinesListEveryMoveAndLeaveTheRoundLinesAlone) {
+    std::string plain;
+    Run(8001, 6, kT0, &plain, false, 0, false);
+    SelfPlayOptions options;
+    options.save = false;
+    options.dir = FreshDir();
+    options.rounds = 6;
+    options.mode = 8001;
+    options.pinClock = true;
+    options.clock = kT0;
+    options.moves = true;
+    std::FILE* out = std::tmpfile();
+    options.out = out;
+    SelfPlayTotals totals;
+    ASSERT_EQ(RunSelfPlay(options, &totals), 0);
+    std::rewind(out);
+    std::string rounds;
+    long moves = 0, cards = 0, plays = 0;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
+        const std::string line = buffer;
+        if (line.rfind("  seat ", 0) != 0) {
+            rounds += line;
+            continue;
+        }
+        ++moves;
+        int seat = -1, answer = -1, used = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "  seat %d: %d%n", &seat, &answer, &used), 2) << line;
+        EXPECT_TRUE(seat >= 0 && seat <= 2) << line;
+        int color = 0, value = 0, more = 0, n = 0;
+        for (const char* p = line.c_str() + used; std::sscanf(p, " %d.%d%n", &color, &value, &more) == 2; p += more) ++n;
+        cards += n;
+        if (n > 0) ++plays;
+        EXPECT_EQ(answer == 0, n == 0) << line;
+    }
+    std::fclose(out);
+    EXPECT_EQ(rounds, plain);
+    EXPECT_EQ(moves, totals.moves);
+    EXPECT_GT(plays, 6 * 2);
+    EXPECT_GE(cards, 6 * 17L);  // somebody plays out a whole hand every round
+}
+
 // Each round line names the seats and labels the changes, and it tells the
 // user's coins the way the settlement moved them: the user's coins before the
 // deal plus the user's change less the fee, chained from round to round, with
