@@ -4,6 +4,8 @@
 #include "record/db_connection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +30,52 @@ int s_failedSaves = 0;
 // Whether the last write of the record (a save, the create's first save or
 // the start's write check) reached the file.
 bool s_lastWriteLanded = true;
+
+// The connection the store opened and keeps between operations, with what it
+// was opened on: the path, the file there (device and inode) and the process.
+struct HeldConnection {
+    sqlite3* db = nullptr;
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    pid_t pid = 0;
+};
+HeldConnection s_held;
+// Connection scopes running now; the first one is the operation's own.
+int s_scopeDepth = 0;
+
+bool HeldIsCurrent() { return s_held.db != nullptr && g_ddzmanager_db == s_held.db; }
+
+// Whether the kept connection still holds the file the path names: the path
+// unchanged and the file there not removed or replaced (a restored copy, a
+// damaged file moved aside) since the connection opened it.
+bool HeldStillFits() {
+    if (s_held.path != g_ddzmanager_dbflename) return false;
+    struct stat st;
+    return stat(s_held.path.c_str(), &st) == 0 && st.st_dev == s_held.device && st.st_ino == s_held.inode;
+}
+
+// A connection made before a fork belongs to the parent: the child must not
+// use it or close it (closing would drop the parent's file locks in SQLite's
+// per-process bookkeeping); it forgets it and opens its own.
+void ForgetInheritedConnection() {
+    if (s_held.db == nullptr || s_held.pid == getpid()) return;
+    if (g_ddzmanager_db == s_held.db) g_ddzmanager_db = nullptr;
+    s_held = HeldConnection{};
+}
+
+bool OpenHeldConnection() {
+    if (_MySqlitedb_Open(&g_ddzmanager_db, g_ddzmanager_dbflename) != 0) return false;
+    s_held.db = g_ddzmanager_db;
+    s_held.path = g_ddzmanager_dbflename;
+    s_held.pid = getpid();
+    struct stat st;
+    if (stat(s_held.path.c_str(), &st) == 0) {
+        s_held.device = st.st_dev;
+        s_held.inode = st.st_ino;
+    }
+    return true;
+}
 }  // namespace
 
 char* g_ddzmanager_dbflename = s_dbPath;
@@ -37,6 +85,9 @@ char g_ddzmanager_value[kDbValueSize];
 int SetDbBusyTimeout(int milliseconds) {
     const int previous = s_busyMilliseconds;
     s_busyMilliseconds = milliseconds < 0 ? 0 : milliseconds;
+    ForgetInheritedConnection();
+    // The kept connection waits as long as a new one would.
+    if (s_held.db != nullptr) sqlite3_busy_timeout(s_held.db, s_busyMilliseconds);
     return previous;
 }
 
@@ -71,6 +122,7 @@ int _MySqlitedb_Open(sqlite3** handle, const char* path) {
 
 int _MySqlitedb_Close(sqlite3** handle) {
     if (handle == nullptr || *handle == nullptr) return 0;
+    if (*handle == s_held.db) s_held = HeldConnection{};
     int rc = sqlite3_close(*handle);
     if (rc != SQLITE_OK) {
         // A statement is still open somewhere; let SQLite finish the close
@@ -79,6 +131,17 @@ int _MySqlitedb_Close(sqlite3** handle) {
     }
     *handle = nullptr;
     return rc == SQLITE_OK ? 0 : -1;
+}
+
+void CloseRecordConnection() {
+    ForgetInheritedConnection();
+    if (s_held.db == nullptr) return;
+    if (HeldIsCurrent()) {
+        _MySqlitedb_Close(&g_ddzmanager_db);
+    } else {
+        sqlite3* held = s_held.db;
+        _MySqlitedb_Close(&held);
+    }
 }
 
 int ValueRowCallback(void* column, int count, char** values, char** names) {
@@ -98,20 +161,36 @@ int ValueRowCallback(void* column, int count, char** values, char** names) {
 namespace ddz_record {
 
 ConnectionScope::ConnectionScope() {
+    outermost_ = s_scopeDepth++ == 0;
+    if (outermost_) {
+        ForgetInheritedConnection();
+        if (s_held.db != nullptr && !HeldIsCurrent()) {
+            // Someone put another connection into the handle: the kept one is
+            // no longer reachable and only holds the file open.
+            sqlite3* held = s_held.db;
+            _MySqlitedb_Close(&held);
+        }
+        if (HeldIsCurrent() && !HeldStillFits()) _MySqlitedb_Close(&g_ddzmanager_db);
+    }
     if (g_ddzmanager_db != nullptr) {
         ok_ = true;
+        owned_ = outermost_ && HeldIsCurrent();
         return;
     }
-    ok_ = _MySqlitedb_Open(&g_ddzmanager_db, g_ddzmanager_dbflename) == 0;
-    opened_ = ok_;
+    ok_ = OpenHeldConnection();
+    owned_ = ok_ && outermost_;
 }
 
-ConnectionScope::~ConnectionScope() { Finish(); }
-
-bool ConnectionScope::Finish() {
-    if (!opened_) return true;
-    opened_ = false;
-    return _MySqlitedb_Close(&g_ddzmanager_db) == 0;
+ConnectionScope::~ConnectionScope() {
+    --s_scopeDepth;
+    if (!owned_ || !HeldIsCurrent()) return;
+    // No transaction outlives an operation: between operations the file is
+    // free for every other process.
+    if (sqlite3_get_autocommit(g_ddzmanager_db) == 0) {
+        sqlite3_exec(g_ddzmanager_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        kept_ = false;
+    }
+    if (!kept_) _MySqlitedb_Close(&g_ddzmanager_db);
 }
 
 TransactionScope::TransactionScope() {
@@ -290,7 +369,7 @@ int Manage_PlayUserInfo::MyExcSQLExec(const char* sql) {
         return -1;
     }
     int rc = sqlite3_exec(g_ddzmanager_db, sql, nullptr, nullptr, nullptr);
-    if (!connection.Finish() && rc == SQLITE_OK) return -1;
+    if (rc == SQLITE_OK) connection.Keep();
     return rc;
 }
 
@@ -309,7 +388,7 @@ int Manage_PlayUserInfo::MyUpdateSQLExec(const char* table, const char* column, 
     }
     int rc = RunQuery(g_ddzmanager_db, sql, value, key, nullptr, nullptr);
     if (rc != SQLITE_OK) WriteLog("Faild(%d)  %s, %d\n", rc, __FILE__, __LINE__);
-    connection.Finish();
+    if (rc == SQLITE_OK) connection.Keep();
     return rc == SQLITE_OK ? 0 : -1;
 }
 
@@ -326,7 +405,7 @@ char* Manage_PlayUserInfo::MyGetValueSQLExec(const char* table, const char* colu
     ConnectionScope connection;
     if (!connection.ok()) return nullptr;
     int rc = RunQuery(g_ddzmanager_db, sql, key, nullptr, ValueRowCallback, const_cast<char*>(column));
-    connection.Finish();
+    if (rc == SQLITE_OK) connection.Keep();
     if (rc != SQLITE_OK) {
         std::memset(g_ddzmanager_value, 0, sizeof g_ddzmanager_value);
         return nullptr;
