@@ -33,12 +33,19 @@ bool s_lastWriteLanded = true;
 
 // The connection the store opened and keeps between operations, with what it
 // was opened on: the path, the file there (device and inode) and the process.
+// Statements every save runs stay prepared on it, so that a save does not
+// parse them again; they are finalized when it closes.
+struct PreparedStatement {
+    const char* sql = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+};
 struct HeldConnection {
     sqlite3* db = nullptr;
     std::string path;
     dev_t device = 0;
     ino_t inode = 0;
     pid_t pid = 0;
+    PreparedStatement prepared[6];
 };
 HeldConnection s_held;
 // Connection scopes running now; the first one is the operation's own.
@@ -75,6 +82,59 @@ bool OpenHeldConnection() {
         s_held.inode = st.st_ino;
     }
     return true;
+}
+
+// A statement for `sql` on `db`: the one kept prepared on the store's
+// connection when `keep` asks for it (and there is room), else a new one the
+// caller finalizes. Null when it does not prepare; *rc says why.
+sqlite3_stmt* PrepareStatement(sqlite3* db, const char* sql, bool keep, bool* kept, int* rc) {
+    *kept = false;
+    PreparedStatement* slot = nullptr;
+    if (keep && db == s_held.db) {
+        for (PreparedStatement& p : s_held.prepared) {
+            if (p.sql != nullptr && std::strcmp(p.sql, sql) == 0) {
+                *kept = true;
+                *rc = SQLITE_OK;
+                return p.stmt;
+            }
+            if (p.sql == nullptr && slot == nullptr) slot = &p;
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    *rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (*rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (slot != nullptr && stmt != nullptr) {
+        slot->sql = sql;
+        slot->stmt = stmt;
+        *kept = true;
+    }
+    return stmt;
+}
+
+// Done with a statement: a kept one is reset (it then holds no lock and no
+// bound text), any other finalized.
+void ReleaseStatement(sqlite3_stmt* stmt, bool kept) {
+    if (!kept) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+// Runs one fixed statement without rows: SQLite's result code.
+int ExecFixed(sqlite3* db, const char* sql) {
+    bool kept = false;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* stmt = PrepareStatement(db, sql, true, &kept, &rc);
+    if (stmt == nullptr) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    ReleaseStatement(stmt, kept);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 }  // namespace
 
@@ -122,7 +182,10 @@ int _MySqlitedb_Open(sqlite3** handle, const char* path) {
 
 int _MySqlitedb_Close(sqlite3** handle) {
     if (handle == nullptr || *handle == nullptr) return 0;
-    if (*handle == s_held.db) s_held = HeldConnection{};
+    if (*handle == s_held.db) {
+        for (PreparedStatement& p : s_held.prepared) sqlite3_finalize(p.stmt);
+        s_held = HeldConnection{};
+    }
     int rc = sqlite3_close(*handle);
     if (rc != SQLITE_OK) {
         // A statement is still open somewhere; let SQLite finish the close
@@ -199,7 +262,7 @@ TransactionScope::TransactionScope() {
         ok_ = true;  // joins the running transaction
         return;
     }
-    ok_ = sqlite3_exec(g_ddzmanager_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok_ = ExecFixed(g_ddzmanager_db, "BEGIN IMMEDIATE") == SQLITE_OK;
     owner_ = ok_;
 }
 
@@ -213,7 +276,7 @@ bool TransactionScope::Commit() {
     if (!ok_) return false;
     if (!owner_) return true;
     done_ = true;
-    if (sqlite3_exec(g_ddzmanager_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (ExecFixed(g_ddzmanager_db, "COMMIT") == SQLITE_OK) return true;
     if (sqlite3_get_autocommit(g_ddzmanager_db) == 0) {
         sqlite3_exec(g_ddzmanager_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -221,14 +284,12 @@ bool TransactionScope::Commit() {
 }
 
 int RunQuery(sqlite3* db, const char* sql, const char* bind1, const char* bind2, RowCallback callback,
-             void* context) {
+             void* context, bool keepPrepared) {
     if (db == nullptr || sql == nullptr) return SQLITE_MISUSE;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return rc;
-    }
+    bool kept = false;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* stmt = PrepareStatement(db, sql, keepPrepared, &kept, &rc);
+    if (stmt == nullptr) return rc;
     if (bind1 != nullptr) sqlite3_bind_text(stmt, 1, bind1, -1, SQLITE_TRANSIENT);
     if (bind2 != nullptr) sqlite3_bind_text(stmt, 2, bind2, -1, SQLITE_TRANSIENT);
 
@@ -260,7 +321,7 @@ int RunQuery(sqlite3* db, const char* sql, const char* bind1, const char* bind2,
         for (int i = 0; i < count; ++i) names[i] = const_cast<char*>(sqlite3_column_name(stmt, i));
         callback(context, count, nullptr, names.data());
     }
-    sqlite3_finalize(stmt);
+    ReleaseStatement(stmt, kept);
     return rc;
 }
 

@@ -65,8 +65,10 @@ using RowCallback = int (*)(void* context, int count, char** values, char** name
 // Runs `sql` with up to two bound text parameters, calling `callback` once per
 // row as sqlite3_exec would; with no rows it is called once without values.
 // Answers SQLite's result code (SQLITE_OK when every row was delivered).
+// `keepPrepared` keeps the statement prepared on the store's kept connection
+// for the next run; only for fixed texts that every save runs.
 int RunQuery(sqlite3* db, const char* sql, const char* bind1, const char* bind2, RowCallback callback,
-             void* context);
+             void* context, bool keepPrepared = false);
 
 // True when the last error on the connection says a table (or column) the
 // statement names does not exist, as opposed to busy, I/O or a file that is

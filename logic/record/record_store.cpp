@@ -38,14 +38,14 @@ constexpr const char* kProbeColumns = "SELECT guid,version,md5 FROM table2001 LI
 // Inserts the record's row; the connection must be open.
 bool InsertRow(const std::string& key, const char* md5) {
     return RunQuery(g_ddzmanager_db, "INSERT INTO table2001 (guid,version,md5) values(?,'2',?)", key.c_str(), md5,
-                    nullptr, nullptr) == SQLITE_OK;
+                    nullptr, nullptr, true) == SQLITE_OK;
 }
 
 // Writes the record text into the key's row, inserting the row when none
 // matches; the connection must be open.
 bool WriteRow(const std::string& key, const char* md5) {
-    if (RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=? WHERE guid=?", md5, key.c_str(), nullptr, nullptr) !=
-        SQLITE_OK) {
+    if (RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=? WHERE guid=?", md5, key.c_str(), nullptr, nullptr,
+                 true) != SQLITE_OK) {
         return false;
     }
     return sqlite3_changes(g_ddzmanager_db) > 0 || InsertRow(key, md5);

@@ -107,6 +107,25 @@ TEST_F(KeptConnection, FileReplacedBetweenSavesGetsTheNextSave) {
     EXPECT_EQ(GradeIn(db_), 14);
 }
 
+TEST_F(KeptConnection, TableRemadeByAnotherConnectionBetweenSavesGetsTheNextSave) {
+    ASSERT_TRUE(Save(60));
+    ASSERT_TRUE(Save(61));
+    // Another program rebuilds the table (a new schema under the statements
+    // the store keeps prepared), then drops it.
+    rt::RunSql(db_,
+               "DROP TABLE table2001;"
+               "CREATE TABLE table2001 (guid varchar(256),version varchar(64),md5 varchar(2048), extra);");
+    ASSERT_TRUE(Save(62)) << "the row is inserted into the new table";
+    EXPECT_EQ(GradeIn(db_), 62);
+    EXPECT_EQ(rt::QueryText(db_, "SELECT count(*) FROM table2001"), "1");
+    ASSERT_TRUE(Save(63));
+    EXPECT_EQ(GradeIn(db_), 63);
+    rt::RunSql(db_, "DROP TABLE table2001");
+    EXPECT_FALSE(Save(64));
+    EXPECT_EQ(g_ddzmanager_db, nullptr);
+    EXPECT_EQ(OpenFilesNamed(db_), 0) << "the failed save's close lets the file go";
+}
+
 TEST_F(KeptConnection, FileRemovedBetweenSavesIsNeverSavedIntoUnseen) {
     ASSERT_TRUE(Save(20));
     ASSERT_EQ(std::remove(db_.c_str()), 0);
