@@ -62,9 +62,9 @@ bool HeldStillFits() {
     return stat(s_held.path.c_str(), &st) == 0 && st.st_dev == s_held.device && st.st_ino == s_held.inode;
 }
 
-// A connection made before a fork belongs to the parent: the child must not
-// use it or close it (closing would drop the parent's file locks in SQLite's
-// per-process bookkeeping); it forgets it and opens its own.
+// A connection made before a fork belongs to the parent, and an SQLite
+// connection must not be carried across a fork: the child neither uses nor
+// closes it (its memory stays, unused) and opens its own.
 void ForgetInheritedConnection() {
     if (s_held.db == nullptr || s_held.pid == getpid()) return;
     if (g_ddzmanager_db == s_held.db) g_ddzmanager_db = nullptr;
