@@ -4,6 +4,8 @@
 #include "record/db_connection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +30,112 @@ int s_failedSaves = 0;
 // Whether the last write of the record (a save, the create's first save or
 // the start's write check) reached the file.
 bool s_lastWriteLanded = true;
+
+// The connection the store opened and keeps between operations, with what it
+// was opened on: the path, the file there (device and inode) and the process.
+// Statements every save runs stay prepared on it, so that a save does not
+// parse them again; they are finalized when it closes.
+struct PreparedStatement {
+    const char* sql = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+};
+struct HeldConnection {
+    sqlite3* db = nullptr;
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    pid_t pid = 0;
+    PreparedStatement prepared[6];
+};
+HeldConnection s_held;
+// Connection scopes running now; the first one is the operation's own.
+int s_scopeDepth = 0;
+
+bool HeldIsCurrent() { return s_held.db != nullptr && g_ddzmanager_db == s_held.db; }
+
+// Whether the kept connection still holds the file the path names: the path
+// unchanged and the file there not removed or replaced (a restored copy, a
+// damaged file moved aside) since the connection opened it.
+bool HeldStillFits() {
+    if (s_held.path != g_ddzmanager_dbflename) return false;
+    struct stat st;
+    return stat(s_held.path.c_str(), &st) == 0 && st.st_dev == s_held.device && st.st_ino == s_held.inode;
+}
+
+// A connection made before a fork belongs to the parent, and an SQLite
+// connection must not be carried across a fork: the child neither uses nor
+// closes it (its memory stays, unused) and opens its own.
+void ForgetInheritedConnection() {
+    if (s_held.db == nullptr || s_held.pid == getpid()) return;
+    if (g_ddzmanager_db == s_held.db) g_ddzmanager_db = nullptr;
+    s_held = HeldConnection{};
+}
+
+bool OpenHeldConnection() {
+    if (_MySqlitedb_Open(&g_ddzmanager_db, g_ddzmanager_dbflename) != 0) return false;
+    s_held.db = g_ddzmanager_db;
+    s_held.path = g_ddzmanager_dbflename;
+    s_held.pid = getpid();
+    struct stat st;
+    if (stat(s_held.path.c_str(), &st) == 0) {
+        s_held.device = st.st_dev;
+        s_held.inode = st.st_ino;
+    }
+    return true;
+}
+
+// A statement for `sql` on `db`: the one kept prepared on the store's
+// connection when `keep` asks for it (and there is room), else a new one the
+// caller finalizes. Null when it does not prepare; *rc says why.
+sqlite3_stmt* PrepareStatement(sqlite3* db, const char* sql, bool keep, bool* kept, int* rc) {
+    *kept = false;
+    PreparedStatement* slot = nullptr;
+    if (keep && db == s_held.db) {
+        for (PreparedStatement& p : s_held.prepared) {
+            if (p.sql != nullptr && std::strcmp(p.sql, sql) == 0) {
+                *kept = true;
+                *rc = SQLITE_OK;
+                return p.stmt;
+            }
+            if (p.sql == nullptr && slot == nullptr) slot = &p;
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    *rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (*rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (slot != nullptr && stmt != nullptr) {
+        slot->sql = sql;
+        slot->stmt = stmt;
+        *kept = true;
+    }
+    return stmt;
+}
+
+// Done with a statement: a kept one is reset (it then holds no lock and no
+// bound text), any other finalized.
+void ReleaseStatement(sqlite3_stmt* stmt, bool kept) {
+    if (!kept) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+// Runs one fixed statement without rows: SQLite's result code.
+int ExecFixed(sqlite3* db, const char* sql) {
+    bool kept = false;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* stmt = PrepareStatement(db, sql, true, &kept, &rc);
+    if (stmt == nullptr) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    ReleaseStatement(stmt, kept);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 }  // namespace
 
 char* g_ddzmanager_dbflename = s_dbPath;
@@ -37,6 +145,9 @@ char g_ddzmanager_value[kDbValueSize];
 int SetDbBusyTimeout(int milliseconds) {
     const int previous = s_busyMilliseconds;
     s_busyMilliseconds = milliseconds < 0 ? 0 : milliseconds;
+    ForgetInheritedConnection();
+    // The kept connection waits as long as a new one would.
+    if (s_held.db != nullptr) sqlite3_busy_timeout(s_held.db, s_busyMilliseconds);
     return previous;
 }
 
@@ -71,6 +182,10 @@ int _MySqlitedb_Open(sqlite3** handle, const char* path) {
 
 int _MySqlitedb_Close(sqlite3** handle) {
     if (handle == nullptr || *handle == nullptr) return 0;
+    if (*handle == s_held.db) {
+        for (PreparedStatement& p : s_held.prepared) sqlite3_finalize(p.stmt);
+        s_held = HeldConnection{};
+    }
     int rc = sqlite3_close(*handle);
     if (rc != SQLITE_OK) {
         // A statement is still open somewhere; let SQLite finish the close
@@ -79,6 +194,17 @@ int _MySqlitedb_Close(sqlite3** handle) {
     }
     *handle = nullptr;
     return rc == SQLITE_OK ? 0 : -1;
+}
+
+void CloseRecordConnection() {
+    ForgetInheritedConnection();
+    if (s_held.db == nullptr) return;
+    if (HeldIsCurrent()) {
+        _MySqlitedb_Close(&g_ddzmanager_db);
+    } else {
+        sqlite3* held = s_held.db;
+        _MySqlitedb_Close(&held);
+    }
 }
 
 int ValueRowCallback(void* column, int count, char** values, char** names) {
@@ -98,20 +224,36 @@ int ValueRowCallback(void* column, int count, char** values, char** names) {
 namespace ddz_record {
 
 ConnectionScope::ConnectionScope() {
+    outermost_ = s_scopeDepth++ == 0;
+    if (outermost_) {
+        ForgetInheritedConnection();
+        if (s_held.db != nullptr && !HeldIsCurrent()) {
+            // Someone put another connection into the handle: the kept one is
+            // no longer reachable and only holds the file open.
+            sqlite3* held = s_held.db;
+            _MySqlitedb_Close(&held);
+        }
+        if (HeldIsCurrent() && !HeldStillFits()) _MySqlitedb_Close(&g_ddzmanager_db);
+    }
     if (g_ddzmanager_db != nullptr) {
         ok_ = true;
+        owned_ = outermost_ && HeldIsCurrent();
         return;
     }
-    ok_ = _MySqlitedb_Open(&g_ddzmanager_db, g_ddzmanager_dbflename) == 0;
-    opened_ = ok_;
+    ok_ = OpenHeldConnection();
+    owned_ = ok_ && outermost_;
 }
 
-ConnectionScope::~ConnectionScope() { Finish(); }
-
-bool ConnectionScope::Finish() {
-    if (!opened_) return true;
-    opened_ = false;
-    return _MySqlitedb_Close(&g_ddzmanager_db) == 0;
+ConnectionScope::~ConnectionScope() {
+    --s_scopeDepth;
+    if (!owned_ || !HeldIsCurrent()) return;
+    // No transaction outlives an operation: between operations the file is
+    // free for every other process.
+    if (sqlite3_get_autocommit(g_ddzmanager_db) == 0) {
+        sqlite3_exec(g_ddzmanager_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        kept_ = false;
+    }
+    if (!kept_) _MySqlitedb_Close(&g_ddzmanager_db);
 }
 
 TransactionScope::TransactionScope() {
@@ -120,7 +262,7 @@ TransactionScope::TransactionScope() {
         ok_ = true;  // joins the running transaction
         return;
     }
-    ok_ = sqlite3_exec(g_ddzmanager_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok_ = ExecFixed(g_ddzmanager_db, "BEGIN IMMEDIATE") == SQLITE_OK;
     owner_ = ok_;
 }
 
@@ -134,7 +276,7 @@ bool TransactionScope::Commit() {
     if (!ok_) return false;
     if (!owner_) return true;
     done_ = true;
-    if (sqlite3_exec(g_ddzmanager_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (ExecFixed(g_ddzmanager_db, "COMMIT") == SQLITE_OK) return true;
     if (sqlite3_get_autocommit(g_ddzmanager_db) == 0) {
         sqlite3_exec(g_ddzmanager_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -142,14 +284,12 @@ bool TransactionScope::Commit() {
 }
 
 int RunQuery(sqlite3* db, const char* sql, const char* bind1, const char* bind2, RowCallback callback,
-             void* context) {
+             void* context, bool keepPrepared) {
     if (db == nullptr || sql == nullptr) return SQLITE_MISUSE;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return rc;
-    }
+    bool kept = false;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* stmt = PrepareStatement(db, sql, keepPrepared, &kept, &rc);
+    if (stmt == nullptr) return rc;
     if (bind1 != nullptr) sqlite3_bind_text(stmt, 1, bind1, -1, SQLITE_TRANSIENT);
     if (bind2 != nullptr) sqlite3_bind_text(stmt, 2, bind2, -1, SQLITE_TRANSIENT);
 
@@ -181,7 +321,7 @@ int RunQuery(sqlite3* db, const char* sql, const char* bind1, const char* bind2,
         for (int i = 0; i < count; ++i) names[i] = const_cast<char*>(sqlite3_column_name(stmt, i));
         callback(context, count, nullptr, names.data());
     }
-    sqlite3_finalize(stmt);
+    ReleaseStatement(stmt, kept);
     return rc;
 }
 
@@ -290,7 +430,7 @@ int Manage_PlayUserInfo::MyExcSQLExec(const char* sql) {
         return -1;
     }
     int rc = sqlite3_exec(g_ddzmanager_db, sql, nullptr, nullptr, nullptr);
-    if (!connection.Finish() && rc == SQLITE_OK) return -1;
+    if (rc == SQLITE_OK) connection.Keep();
     return rc;
 }
 
@@ -309,7 +449,7 @@ int Manage_PlayUserInfo::MyUpdateSQLExec(const char* table, const char* column, 
     }
     int rc = RunQuery(g_ddzmanager_db, sql, value, key, nullptr, nullptr);
     if (rc != SQLITE_OK) WriteLog("Faild(%d)  %s, %d\n", rc, __FILE__, __LINE__);
-    connection.Finish();
+    if (rc == SQLITE_OK) connection.Keep();
     return rc == SQLITE_OK ? 0 : -1;
 }
 
@@ -326,7 +466,7 @@ char* Manage_PlayUserInfo::MyGetValueSQLExec(const char* table, const char* colu
     ConnectionScope connection;
     if (!connection.ok()) return nullptr;
     int rc = RunQuery(g_ddzmanager_db, sql, key, nullptr, ValueRowCallback, const_cast<char*>(column));
-    connection.Finish();
+    if (rc == SQLITE_OK) connection.Keep();
     if (rc != SQLITE_OK) {
         std::memset(g_ddzmanager_value, 0, sizeof g_ddzmanager_value);
         return nullptr;

@@ -12,7 +12,8 @@ constexpr std::size_t kDbValueSize = 1024;
 // The database file's path, at most 1,023 characters and a NUL; empty while no
 // usable directory has been given, and then the store opens nothing.
 extern char* g_ddzmanager_dbflename;
-// The connection, null while closed.
+// The connection, null while closed. The store keeps the one it opened between
+// operations (see CloseRecordConnection).
 extern sqlite3* g_ddzmanager_db;
 // Text of the last single-value query.
 extern char g_ddzmanager_value[kDbValueSize];
@@ -28,6 +29,12 @@ int _MySqlitedb_Open(sqlite3** handle, const char* path);
 // Closes the connection if there is one and clears the handle. 0 closed (or
 // nothing to close), -1 when SQLite refused to close.
 int _MySqlitedb_Close(sqlite3** handle);
+
+// Closes the connection the store keeps open between operations, if it has
+// one; a connection opened by someone else into g_ddzmanager_db stays. The
+// next operation opens the database at the path it then finds. Called when
+// the data folder changes and when the session ends.
+void CloseRecordConnection();
 
 // Row callback of the single-value query; `column` is the wanted column's
 // name. Clears the value buffer, then copies that column's text when the row

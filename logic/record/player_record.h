@@ -175,9 +175,11 @@ public:
 };
 
 // The player record with its SQLite store, its progress and daily state and the
-// one-time migration of the older database layout. Every SQL operation opens the
-// database at g_ddzmanager_dbflename when no connection is open and closes what
-// it opened before it returns.
+// one-time migration of the older database layout. Every SQL operation uses the
+// connection the store keeps open between operations, opening the database at
+// g_ddzmanager_dbflename when there is none (or the one kept no longer holds
+// the file at that path); an operation that fails closes it. Between
+// operations the connection holds no transaction and no lock.
 class Manage_PlayUserInfo : public Player_Manarger_DB_Base {
 public:
     // All bytes zero, then the defaults of a new record. The identifiers stay

@@ -11,8 +11,15 @@ struct PlayerRecordData;
 
 namespace ddz_record {
 
-// Opens the process-wide connection when none is open and closes it again at
-// the end of the scope only if this scope opened it.
+// One operation's use of the process-wide connection. The store keeps its own
+// connection open between operations: the outermost scope reuses it while it
+// still holds the file at g_ddzmanager_dbflename (same path, same file by
+// device and inode, same process), else closes it and opens the path anew.
+// An operation that does not call Keep() closes the store's connection when
+// its outermost scope ends, so that after any error the next operation starts
+// clean. A connection someone else opened into g_ddzmanager_db is joined and
+// never closed. Outside an operation the connection holds no transaction and
+// so no lock on the file.
 class ConnectionScope {
 public:
     ConnectionScope();
@@ -21,13 +28,17 @@ public:
     ConnectionScope& operator=(const ConnectionScope&) = delete;
 
     bool ok() const { return ok_; }
-    bool opened() const { return opened_; }
-    // Closes now if this scope opened the connection; false when the close failed.
-    bool Finish();
+    // Whether this is the outermost scope on the store's own connection, which
+    // it may close (and the file under it may be moved).
+    bool owned() const { return owned_; }
+    // The operation went well: the store's connection stays open after it.
+    void Keep() { kept_ = true; }
 
 private:
     bool ok_ = false;
-    bool opened_ = false;
+    bool outermost_ = false;
+    bool owned_ = false;
+    bool kept_ = false;
 };
 
 // A transaction on the open connection. Begins one only when none is running;
@@ -54,8 +65,10 @@ using RowCallback = int (*)(void* context, int count, char** values, char** name
 // Runs `sql` with up to two bound text parameters, calling `callback` once per
 // row as sqlite3_exec would; with no rows it is called once without values.
 // Answers SQLite's result code (SQLITE_OK when every row was delivered).
+// `keepPrepared` keeps the statement prepared on the store's kept connection
+// for the next run; only for fixed texts that every save runs.
 int RunQuery(sqlite3* db, const char* sql, const char* bind1, const char* bind2, RowCallback callback,
-             void* context);
+             void* context, bool keepPrepared = false);
 
 // True when the last error on the connection says a table (or column) the
 // statement names does not exist, as opposed to busy, I/O or a file that is

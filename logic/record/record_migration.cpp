@@ -242,7 +242,7 @@ int Manage_PlayUserInfo::private_Version1_0_0_MyFlushSqliteDataToThis() {
         }
     }
 
-    if (!connection.Finish()) return -1;
+    if (!failed) connection.Keep();
     if (failed) WriteLog("some values of the older tables could not be read; the tables are kept");
     return failed ? 1 : 0;
 }
@@ -257,6 +257,6 @@ int Manage_PlayUserInfo::private_Version1_0_0_DeleteAllTable() {
         // A table the file lacks is passed over; the next DROP still runs.
         if (MyExcSQLExec(sql) != SQLITE_OK && !LastErrorIsMissingTable(g_ddzmanager_db)) failed = true;
     }
-    if (!connection.Finish()) return -1;
+    if (!failed) connection.Keep();
     return failed ? -1 : 0;
 }

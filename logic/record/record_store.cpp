@@ -38,14 +38,14 @@ constexpr const char* kProbeColumns = "SELECT guid,version,md5 FROM table2001 LI
 // Inserts the record's row; the connection must be open.
 bool InsertRow(const std::string& key, const char* md5) {
     return RunQuery(g_ddzmanager_db, "INSERT INTO table2001 (guid,version,md5) values(?,'2',?)", key.c_str(), md5,
-                    nullptr, nullptr) == SQLITE_OK;
+                    nullptr, nullptr, true) == SQLITE_OK;
 }
 
 // Writes the record text into the key's row, inserting the row when none
 // matches; the connection must be open.
 bool WriteRow(const std::string& key, const char* md5) {
-    if (RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=? WHERE guid=?", md5, key.c_str(), nullptr, nullptr) !=
-        SQLITE_OK) {
+    if (RunQuery(g_ddzmanager_db, "UPDATE table2001 SET md5=? WHERE guid=?", md5, key.c_str(), nullptr, nullptr,
+                 true) != SQLITE_OK) {
         return false;
     }
     return sqlite3_changes(g_ddzmanager_db) > 0 || InsertRow(key, md5);
@@ -170,7 +170,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
     if (health < 0) return -1;  // busy or unreadable now: try again at the next start
     if (health > 0) {
         // Never move a file from under a connection someone else opened.
-        if (!connection->opened()) return -1;
+        if (!connection->owned()) return -1;
         connection.reset();
         if (!KeepDamagedFile(g_ddzmanager_dbflename)) return -1;
         keptAside = true;
@@ -183,7 +183,10 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
     if (probe == SQLITE_OK) {
         // The table is there; it is the record's only if it has the columns
         // every save writes, else no save could ever land in it.
-        if (RunQuery(g_ddzmanager_db, kProbeColumns, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) return 0;
+        if (RunQuery(g_ddzmanager_db, kProbeColumns, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            connection->Keep();
+            return 0;
+        }
         unusableTable = true;
     } else if (LastErrorIsMissingColumn(g_ddzmanager_db)) {
         unusableTable = true;
@@ -212,6 +215,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
         if (ok && !unusableTable &&
             RunQuery(g_ddzmanager_db, kProbeColumns, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
             if (keptAside) NoteStartState(kRecordReset);
+            connection->Keep();
             return 0;
         }
         if (ok && unusableTable) {
@@ -264,6 +268,7 @@ int Manage_PlayUserInfo::private_Version2_0_0_CreateMySqliteDataBase() {
     AllowSavesHere();
     NoteWriteLanded();
     if (keptAside || unusableTable) NoteStartState(kRecordReset);
+    connection->Keep();
     return 1;
 }
 
@@ -295,6 +300,7 @@ int Manage_PlayUserInfo::CheckRecordWritable() {
                               nullptr, nullptr) == SQLITE_OK;
             }
             landed = ok && transaction.Commit();
+            if (landed) connection.Keep();
         }
     }
     if (landed) {
@@ -323,8 +329,9 @@ int Manage_PlayUserInfo::private_Version2_0_0_MyFlushDatatoSqlite() {
     // One transaction per save, so that a crash leaves the previous record or
     // this one, never a part of each.
     TransactionScope transaction;
-    if (!transaction.ok() || !WriteRow(key, text)) return -1;
-    return transaction.Commit() ? 0 : -1;
+    if (!transaction.ok() || !WriteRow(key, text) || !transaction.Commit()) return -1;
+    connection.Keep();
+    return 0;
 }
 
 int Manage_PlayUserInfo::private_Version2_0_0_MyFlushSqliteDataToThis() {
@@ -400,7 +407,9 @@ bool Manage_PlayUserInfo::KeepAndRewrite(const std::string& key, const char* rea
     ConnectionScope connection;
     if (!connection.ok()) return false;
     TransactionScope transaction;
-    return transaction.ok() && KeepStoredRows(key, reason) && WriteRow(key, text) && transaction.Commit();
+    if (!transaction.ok() || !KeepStoredRows(key, reason) || !WriteRow(key, text) || !transaction.Commit()) return false;
+    connection.Keep();
+    return true;
 }
 
 int Manage_PlayUserInfo::private_Version2_0_0_SetFlushDbDatatoClassSQL(const char* text, int layout) {

@@ -149,6 +149,7 @@ int ddzProject::manager_GetFailedSaveCount() {
 int ddzProject::UnInit() {
     g_ddzgame = nullptr;
     g_session.reset();
+    CloseRecordConnection();
     RefreshHandViews();
     return 0;
 }

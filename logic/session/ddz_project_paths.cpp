@@ -8,6 +8,8 @@
 char g_deviceguid[kDeviceGuidSize];
 
 int SetTempFloder(const char* directory) {
+    // The record's kept connection belongs to the old folder.
+    CloseRecordConnection();
     std::memset(g_ddzmanager_dbflename, 0, kDbPathSize);
     if (directory == nullptr) return -1;
     // Work on a copy: the caller's buffer stays as it was.

@@ -64,7 +64,7 @@ TEST_F(RecordStore, FirstStartCreatesTheRowAndTheNextStartLoadsIt) {
     EXPECT_EQ(rt::QueryText(db_, "SELECT guid FROM table2001"), rt::kUserGuid);
     EXPECT_EQ(rt::QueryText(db_, "SELECT version FROM table2001"), "2");
     EXPECT_EQ(StoredText(), rt::Hex(first));
-    EXPECT_EQ(g_ddzmanager_db, nullptr) << "the connection is closed between operations";
+    EXPECT_TRUE(rt::FileIsFree(db_)) << "between operations the store holds no lock on the file";
 
     PinClock(rt::kT0 + 3600);  // later the same day: a new record has other times
     Manage_PlayUserInfo second;
@@ -284,7 +284,8 @@ TEST_F(RecordStore, FileThatIsNotADatabaseIsKeptAsideAndANewOneMade) {
     EXPECT_EQ(StoredText(), rt::Hex(record));
     record.Set_Score(5);
     EXPECT_EQ(record.MyFlushDatatoSqlite(), 0);
-    EXPECT_EQ(g_ddzmanager_db, nullptr);
+    EXPECT_EQ(StoredText(), rt::Hex(record)) << "the save lands in the new file";
+    EXPECT_EQ(rt::FileContents(kept), junk);
 
     // A second damaged file the same second never replaces the first copy.
     {
@@ -622,11 +623,23 @@ TEST_F(StatementLayer, UpdateAndStatementAnswerTheirResults) {
 }
 
 TEST_F(StatementLayer, OperationsKeepTheConnectionAsTheyFoundIt) {
+    // The store's own connection stays open between operations, without a lock.
     EXPECT_STREQ(record_.MyGetValueSQLExec("t", "v", "k", "a"), "first");
-    EXPECT_EQ(g_ddzmanager_db, nullptr);
+    sqlite3* kept = g_ddzmanager_db;
+    ASSERT_NE(kept, nullptr);
     EXPECT_EQ(record_.MyUpdateSQLExec("t", "v", "z", "k", "a"), 0);
+    EXPECT_EQ(g_ddzmanager_db, kept);
+    EXPECT_TRUE(rt::FileIsFree(db_));
+    // A failed operation closes it; the next one opens the file again.
+    EXPECT_EQ(record_.MyGetValueSQLExec("missing", "v", "k", "a"), nullptr);
+    EXPECT_EQ(g_ddzmanager_db, nullptr);
+    EXPECT_STREQ(record_.MyGetValueSQLExec("t", "v", "k", "a"), "z");
+    EXPECT_NE(g_ddzmanager_db, nullptr);
+    CloseRecordConnection();
     EXPECT_EQ(g_ddzmanager_db, nullptr);
 
+    // A connection opened by someone else is used and left open, even by an
+    // operation that fails.
     ASSERT_EQ(_MySqlitedb_Open(&g_ddzmanager_db, g_ddzmanager_dbflename), 0);
     sqlite3* open = g_ddzmanager_db;
     EXPECT_STREQ(record_.MyGetValueSQLExec("t", "v", "k", "a"), "z");
@@ -634,6 +647,8 @@ TEST_F(StatementLayer, OperationsKeepTheConnectionAsTheyFoundIt) {
     EXPECT_EQ(record_.MyExcSQLExec("SELECT 1"), 0);
     EXPECT_EQ(record_.MyGetValueSQLExec("missing", "v", "k", "a"), nullptr);
     EXPECT_EQ(g_ddzmanager_db, open);
+    CloseRecordConnection();
+    EXPECT_EQ(g_ddzmanager_db, open) << "not the store's to close";
     EXPECT_EQ(_MySqlitedb_Close(&g_ddzmanager_db), 0);
     EXPECT_EQ(g_ddzmanager_db, nullptr);
     EXPECT_EQ(_MySqlitedb_Close(&g_ddzmanager_db), 0);

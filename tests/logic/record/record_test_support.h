@@ -97,6 +97,17 @@ inline void RunSql(const std::string& path, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << message << "\n" << sql;
 }
 
+// Whether another connection can take the file for itself at once (no busy
+// wait): nobody, the store's kept connection included, holds a lock on it.
+inline bool FileIsFree(const std::string& path) {
+    sqlite3* db = nullptr;
+    bool free = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (free) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return free;
+}
+
 inline std::string FileContents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -169,6 +169,10 @@ protected:
         RecordFaults::TearDown();
     }
     bool ReadOnly(bool on) {
+        // A filesystem with a file open for writing refuses to turn read-only
+        // (EBUSY), and the store keeps its database open between saves: let
+        // it go first, as whoever remounts a folder under a running game must.
+        if (on) CloseRecordConnection();
         return mount("tmpfs", mount_.c_str(), "tmpfs", MS_REMOUNT | (on ? MS_RDONLY : 0), "size=96k") == 0;
     }
     // Fills the filesystem to its last byte.
