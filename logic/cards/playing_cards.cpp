@@ -212,12 +212,68 @@ thread_local long g_crossDiffered = 0;
 
 bool CountDecompositionOn() { return g_countDecompositionOn; }
 
+// The value counts of a hand in one pass: cnt[v - 3] for the values 3..17
+// (a byte each, in two words), whether every card is a card value held no
+// more often than a deck holds it, and whether the cards stand in the card
+// order (natural cards ascending, then the wild cards). The loop has no
+// branch on the cards: it runs for every rebuild, memo answers included.
+struct HandTally {
+    alignas(8) unsigned char cnt[32];
+    bool usable;
+    bool ordered;
+};
+
+void TallyCards(const CCard* cards, int n, int w, HandTally* t) {
+    std::memset(t->cnt, 0, sizeof(t->cnt));
+    // Each card's place in the card order: its value, a wild card after
+    // every natural one. The order holds when no place is below the one
+    // before it, that is when no difference of neighbours is negative.
+    alignas(16) static constexpr unsigned char kPlaces[32] = {
+        0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+    alignas(16) unsigned char place[32];
+    std::memcpy(place, kPlaces, sizeof(place));
+    if (w > 0) place[w - CV_Min] = static_cast<unsigned char>(place[w - CV_Min] + 32);
+    unsigned highest = 0;  // the largest offset from the lowest value
+    int steps = 0, prev = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned off = static_cast<unsigned>(cards[i].value - CV_Min);
+        highest = off > highest ? off : highest;
+        const unsigned idx = off & 31u;
+        ++t->cnt[idx];
+        const int p = place[idx];
+        steps |= p - prev;
+        prev = p;
+    }
+    unsigned bad = highest > static_cast<unsigned>(CV_BigJoker - CV_Min);
+    uint64_t lo, hi;
+    std::memcpy(&lo, t->cnt, 8);
+    std::memcpy(&hi, t->cnt + 8, 8);
+    // A byte above 4 gets its top bit from the added 0x7B (the counts stay
+    // below 0x80, so nothing carries into the next byte).
+    const uint64_t tops = 0x8080808080808080ull;
+    bad |= ((lo + 0x7B7B7B7B7B7B7B7Bull) & tops) != 0;
+    bad |= ((hi + 0x7B7B7B7B7B7B7B7Bull) & tops) != 0;
+    bad |= t->cnt[CV_SmallJoker - CV_Min] > 1;
+    bad |= t->cnt[CV_BigJoker - CV_Min] > 1;
+    t->usable = bad == 0;
+    t->ordered = steps >= 0;
+}
+
+// Eight counts of 0..7, one a byte, as 24 bits.
+uint64_t Pack8(uint64_t x) {
+    x = (x | (x >> 5)) & 0x003F003F003F003Full;
+    x = (x | (x >> 10)) & 0x00000FFF00000FFFull;
+    return (x | (x >> 20)) & 0xFFFFFFull;
+}
+
 // Three bits per value 3..17 (a count is 0..4), four for the wild value, and
 // a top bit so that no key is 0.
-uint64_t CountsKey(const int* held, int w) {
-    uint64_t key = static_cast<uint64_t>(w);
-    for (int v = CV_Min; v <= CV_BigJoker; ++v) key = (key << 3) | static_cast<uint64_t>(held[v]);
-    return key | (uint64_t{1} << 63);
+uint64_t CountsKey(const HandTally& t, int w) {
+    uint64_t lo, hi;
+    std::memcpy(&lo, t.cnt, 8);
+    std::memcpy(&hi, t.cnt + 8, 8);
+    return Pack8(lo) | (Pack8(hi) << 24) | (static_cast<uint64_t>(w) << 48) | (uint64_t{1} << 63);
 }
 
 // Recent whole-hand readings: the type CheckCardsType gives the whole hand of
@@ -296,42 +352,29 @@ void PlayingCards::RememberTables(uint64_t key) const {
 int PlayingCards::FlushCardsTable() {
     const int n = m_nCardsCount;
     const int w = Wild();
-    bool usable = n >= 0 && n <= MAX_PLAY_CARDS;
-    int held[18] = {0};
+    HandTally tally;
+    tally.usable = n >= 0 && n <= MAX_PLAY_CARDS;
+    tally.ordered = true;
     CCard given[MAX_PLAY_CARDS];
-    // One pass: the cards, their counts, and whether they already stand in
-    // the card order (natural cards ascending, then the wild cards).
-    bool ordered = true;
-    bool wildSeen = false;
-    int last = 0;
-    if (usable && n > 0) std::memcpy(given, HandBytes(), sizeof(CCard) * static_cast<size_t>(n));
-    for (int i = 0; usable && i < n; ++i) {
-        const int v = given[i].value;
-        if (!IsCardValue(v)) {
-            usable = false;
-        } else if (++held[v] > (v >= CV_SmallJoker ? 1 : 4)) {
-            usable = false;  // more of a value than one deck holds
-        } else if (w > 0 && v == w) {
-            wildSeen = true;
-        } else {
-            if (wildSeen || v < last) ordered = false;
-            last = v;
-        }
+    if (tally.usable) {
+        if (n > 0) std::memcpy(given, HandBytes(), sizeof(CCard) * static_cast<size_t>(n));
+        TallyCards(given, n, w, &tally);
     }
-    if (!usable) {
+    if (!tally.usable) {
         ClearTables();
         WriteLog("FlushCardsTable: unusable hand, count %d", n);
         return -1;
     }
     // The hand's order must not change just because its tables were rebuilt.
-    if (!ordered && n > 0) {
+    if (!tally.ordered && n > 0) {
         SortCards(n, given, w);
         StoreCards(n, given);
     }
-
-    const uint64_t key = CountsKey(held, w);
+    const uint64_t key = CountsKey(tally, w);
     if (RecallTables(key)) return 0;
 
+    int held[18] = {0};
+    for (int v = CV_Min; v <= CV_BigJoker; ++v) held[v] = tally.cnt[v - CV_Min];
     ClearTables();
     for (int v = CV_Min; v <= CV_BigJoker; ++v) {
         const int c = held[v];
@@ -730,25 +773,22 @@ int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) 
     // value and, only with a wild value, on a forced type above 0; anything
     // else (a marker, five of a value) is left to the recogniser.
     const int forced = (w != 0 && static_cast<signed char>(forcedType) > 0) ? static_cast<signed char>(forcedType) : 0;
-    int held[18] = {0};
-    bool usable = g_flushMemoOn;
-    for (int i = 0; i < n && usable; ++i) {
-        const int v = m_Cards[i].value;
-        usable = IsCardValue(v) && ++held[v] <= (v >= CV_SmallJoker ? 1 : 4);
-    }
+    CCard cards[MAX_PLAY_CARDS];
+    CopyCards(cards);
+    HandTally tally;
+    tally.usable = false;
+    if (g_flushMemoOn) TallyCards(cards, n, w, &tally);
     int type = CT_Invalid;
     WholeReading* slot = nullptr;
     uint64_t key = 0;
-    if (usable) {
-        key = CountsKey(held, w);
+    if (tally.usable) {
+        key = CountsKey(tally, w);
         slot = &ReadingSlot(key, forced);
     }
     if (slot != nullptr && slot->key == key && slot->forced == forced) {
         type = slot->type;
     } else {
-        CCard sorted[MAX_PLAY_CARDS];
-        CopyCards(sorted);
-        type = CheckCardsType(n, sorted, static_cast<signed char>(w), static_cast<signed char>(forcedType));
+        type = CheckCardsType(n, cards, static_cast<signed char>(w), static_cast<signed char>(forcedType));
         if (slot != nullptr) {
             slot->key = key;
             slot->forced = forced;
