@@ -209,6 +209,7 @@ thread_local bool g_countDecompositionOn = true;
 thread_local bool g_crossCheck = false;
 thread_local long g_crossCompared = 0;
 thread_local long g_crossDiffered = 0;
+thread_local long g_crossKeptWild = 0;
 
 bool CountDecompositionOn() { return g_countDecompositionOn; }
 
@@ -318,11 +319,13 @@ void PlayingCards::CrossCheckDecomposition(bool on) {
     g_crossCheck = on;
     g_crossCompared = 0;
     g_crossDiffered = 0;
+    g_crossKeptWild = 0;
 }
 
-void PlayingCards::CrossCheckTotals(long* compared, long* differed) {
+void PlayingCards::CrossCheckTotals(long* compared, long* differed, long* keptWild) {
     if (compared != nullptr) *compared = g_crossCompared;
     if (differed != nullptr) *differed = g_crossDiffered;
+    if (keptWild != nullptr) *keptWild = g_crossKeptWild;
 }
 
 bool PlayingCards::RecallTables(uint64_t key) {
@@ -405,6 +408,10 @@ int PlayingCards::FlushCardsTable() {
         g_flushMemoOn = memo;
         g_countDecompositionOn = counts;
         ++g_crossCompared;
+        // The working list kept wild cards when the bombs left some free.
+        int wildInBombs = 0;
+        for (int b = 0; b < tts_Bomb_num && b < kMaxBombs; ++b) wildInBombs += tts_Bomb[b][1];
+        if (w > 0 && held[w] > wildInBombs && held[w] < 4) ++g_crossKeptWild;
         if (std::memcmp(static_cast<const void*>(&lists), static_cast<const void*>(this), sizeof(lists)) != 0) {
             ++g_crossDiffered;
         }
@@ -510,9 +517,10 @@ void PlayingCards::CarculatemyCards() {
     // 8. Weakest bomb first.
     SortLaiziBomb();
 
-    // When no wild card is left for the working list (none held, or the
-    // bombs took them all) the rest depends on the counts alone and is worked
-    // out on them.
+    // The rest depends on the counts alone (the lists below keep values only,
+    // and every list they ask the finders and reading rules about stands in
+    // the card order) and is worked out on them; the lists stay as the
+    // reference the count decomposition is checked against.
     if (CountDecompositionOn() && DecomposeByCounts()) return;
 
     // 9. The working list: the hand without 2s and jokers.

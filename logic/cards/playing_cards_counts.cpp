@@ -1,6 +1,7 @@
-// The decomposition of a hand whose working list holds no wild card (the
-// hand holds none, or its bombs took every one), worked out on the counts per
-// value.
+// The decomposition of a hand worked out on the counts per value. This file
+// holds the steps for a working list without wild cards (the hand holds none,
+// or its bombs took every one); playing_cards_counts_wild.cpp those for a list
+// that keeps some.
 //
 // Without a wild card the card lists of the decomposition carry nothing but
 // their values: every list is in ascending order, a straight or pair straight
@@ -54,8 +55,6 @@ bool PlayingCards::DecomposeByCounts() {
         const int v = tts_Bomb[b][0];
         if (v >= CV_Min && v <= CV_A) L[v] = 0;
     }
-    // A wild card left in the list is read in many ways: the lists decide.
-    if (w > 0 && L[w] > 0) return false;
     // 11. Without the planes' values.
     for (int p = 0; p < tts_ThreeShun_num; ++p) {
         for (int v = tts_ThreeShun[p][0]; v <= tts_ThreeShun[p][1]; ++v) {
@@ -66,6 +65,11 @@ bool PlayingCards::DecomposeByCounts() {
     if (tts_KingBomb == 0) {
         if (tts_Value_num[CV_BigJoker] > 0) tts_BigKing = 1;
         if (tts_Value_num[CV_SmallJoker] > 0) tts_SmallKing = 1;
+    }
+    // Wild cards left in the list take the reading rules' way through.
+    if (w > 0 && L[w] > 0) {
+        DecomposeWildByCounts(L);
+        return true;
     }
 
     // 12. Empty straight table.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -131,10 +132,10 @@ TEST(RebuildMemoTest, TrialsAndTheirUndoMatchTheFreshDecomposition) {
 
 // ---- The decomposition on the value counts ----------------------------------
 //
-// A hand whose working list keeps no wild card (it holds none, or its bombs
-// took every one) is decomposed on its counts per value; the decomposition
-// through the card lists stays for the others. Both must give every byte
-// alike.
+// Every hand is decomposed on its counts per value; the decomposition through
+// the card lists stays as the reference. Both must give every byte alike,
+// above all for hands whose working list keeps wild cards, where the finders
+// and the reading rules decide on the lists.
 
 namespace {
 
@@ -245,6 +246,115 @@ TEST(CountDecompositionTest, TheCountsGiveEveryByteOfTheListDecompositionOnRando
     EXPECT_GT(byCounts, hands / 2);
     EXPECT_GT(wildValueNotHeld, hands / 4);
     EXPECT_GT(bombsTookTheWild, hands / 100);
+}
+
+namespace {
+
+long long WildHandsToTry() {
+    if (const char* env = std::getenv("DDZ_DECOMPOSE_WILD_HANDS")) return std::max(1LL, std::atoll(env));
+    return 200000;
+}
+
+// Whether the hand's working list kept wild cards: some of its wild cards
+// are left over by the bombs (four of them are a bomb of their own).
+bool KeptWild(const PlayingCards& h) {
+    const int w = EffectiveWild(h.m_laiziValue);
+    if (w == 0) return false;
+    const int held = h.tts_Value_num[w];
+    int inBombs = 0;
+    for (int b = 0; b < h.tts_Bomb_num; ++b) inBombs += h.tts_Bomb[b][1];
+    return held < 4 && held > inBombs;
+}
+
+}  // namespace
+
+// Hands holding the wild value 1 to 4 times (and, for comparison, not at
+// all, or with a wild value the rules read as none), the other cards from the
+// whole deck or from a narrow band of values around the wild value (straights
+// and pair straights that the wild cards complete, lengthen, join or spoil
+// are common there), 5 to 20 cards, in the card order or not: decomposed on
+// the counts and through the lists, every byte alike.
+// DDZ_DECOMPOSE_WILD_HANDS sets the number of hands.
+TEST(CountDecompositionTest, TheCountsGiveEveryByteOfTheListDecompositionOnHandsKeepingWildCards) {
+    std::mt19937 rng(31415926u);
+    const std::vector<CCard> full = Deck();
+    const long long hands = WildHandsToTry();
+    long long kept = 0, keptNarrow = 0, withStraight = 0, withPairStraight = 0, wildInRow = 0;
+    long long heldTimes[5] = {0, 0, 0, 0, 0};
+    for (long long k = 0; k < hands; ++k) {
+        // Mostly a wild value 3..A held 1..4 times; now and then none held,
+        // no wild value or one outside 3..A.
+        const int pick = static_cast<int>(rng() % 20);
+        int wild = CV_Min + static_cast<int>(rng() % 12);
+        if (pick == 0) wild = 0;
+        if (pick == 1) wild = (rng() % 2 == 0) ? CV_Two : 1;
+        if (pick == 2) wild = 17;
+        const int w = EffectiveWild(wild);
+        const int wildCards = (w > 0 && pick != 3) ? 1 + static_cast<int>(rng() % 4) : 0;
+        const bool narrow = k % 2 == 0;
+        const int lo = narrow ? std::max<int>(CV_Min, std::min<int>(CV_A - 7, (w > 0 ? w : 8) - static_cast<int>(rng() % 6)))
+                              : CV_Min;
+        const int hi = narrow ? lo + 4 + static_cast<int>(rng() % 4) : static_cast<int>(CV_BigJoker);
+        std::vector<CCard> wilds, others;
+        for (const CCard& c : full) {
+            if (w > 0 && c.value == w) {
+                wilds.push_back(c);
+            } else if (c.value >= lo && c.value <= hi) {
+                others.push_back(c);
+            }
+        }
+        std::shuffle(wilds.begin(), wilds.end(), rng);
+        std::shuffle(others.begin(), others.end(), rng);
+        const int n = std::min(static_cast<int>(others.size()) + wildCards, 5 + static_cast<int>(rng() % 16));
+        std::vector<CCard> cards(wilds.begin(), wilds.begin() + std::min(wildCards, n));
+        for (int i = 0; static_cast<int>(cards.size()) < n; ++i) cards.push_back(others[i]);
+        std::shuffle(cards.begin(), cards.end(), rng);
+        if (k % 3 != 0) PlayingCards::SortIfNeeded(cards.data(), n, w);
+
+        int r1 = 0, r2 = 0;
+        PlayingCards counts, lists;
+        {
+            Decomposition d(true);
+            counts = Rebuilt(cards, wild, &r1);
+        }
+        {
+            Decomposition d(false);
+            lists = Rebuilt(cards, wild, &r2);
+        }
+        ASSERT_EQ(r1, 0);
+        ASSERT_EQ(r2, 0);
+        if (KeptWild(lists)) {
+            ++kept;
+            if (narrow) ++keptNarrow;
+            ++heldTimes[lists.tts_Value_num[w]];
+            if (lists.tts_SingleShun_num > 0) ++withStraight;
+            if (lists.tts_DoubleShun_num > 0) ++withPairStraight;
+            bool inRow = false;
+            for (int r = 0; r < lists.tts_SingleShun_num; ++r) {
+                for (int p = 0; p < PlayingCards::kStraightRowLen && lists.tts_SingleShun[r][p] != 0; ++p) {
+                    inRow = inRow || lists.tts_SingleShun[r][p] == w;
+                }
+            }
+            if (inRow) ++wildInRow;
+        }
+        if (!SameBytes(counts, lists)) {
+            std::string text;
+            for (const CCard& c : cards) text += " " + std::to_string(c.value);
+            FAIL() << "hand " << k << " wild " << wild << ":" << text;
+        }
+    }
+    // Many hands keep wild cards in the working list (the bombs take them
+    // from many others), with every number of them, and rows that hold them.
+    EXPECT_GT(kept, hands / 5);
+    EXPECT_GT(keptNarrow, hands / 12);
+    for (int c = 1; c <= 3; ++c) EXPECT_GT(heldTimes[c], hands / 40) << c;
+    EXPECT_GT(withStraight, hands / 10);
+    EXPECT_GT(withPairStraight, hands / 200);
+    EXPECT_GT(wildInRow, hands / 20);
+    std::printf("hands %lld, kept wild cards %lld (narrow band %lld; held once %lld, twice %lld, three times %lld), "
+                "with a straight %lld, a pair straight %lld, a wild card in a straight %lld\n",
+                hands, kept, keptNarrow, heldTimes[1], heldTimes[2], heldTimes[3], withStraight, withPairStraight,
+                wildInRow);
 }
 
 // The cross-check seam itself: on, it compares every hand worked out afresh
