@@ -2,6 +2,7 @@
 // of the hand into combinations and the two numbers derived from it.
 #include "cards/playing_cards.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -224,7 +225,15 @@ struct HandTally {
     bool ordered;
 };
 
-void TallyCards(const CCard* cards, int n, int w, HandTally* t) {
+// The cards are read as the bytes of the packed hand (see the layout note in
+// the header), so that a rebuild the memo answers copies nothing.
+int ValueAt(const unsigned char* cards, int i) {
+    int v;
+    std::memcpy(&v, cards + sizeof(CCard) * static_cast<size_t>(i) + offsetof(CCard, value), sizeof(v));
+    return v;
+}
+
+void TallyCards(const unsigned char* cards, int n, int w, HandTally* t) {
     std::memset(t->cnt, 0, sizeof(t->cnt));
     // Each card's place in the card order: its value, a wild card after
     // every natural one. The order holds when no place is below the one
@@ -238,7 +247,7 @@ void TallyCards(const CCard* cards, int n, int w, HandTally* t) {
     unsigned highest = 0;  // the largest offset from the lowest value
     int steps = 0, prev = 0;
     for (int i = 0; i < n; ++i) {
-        const unsigned off = static_cast<unsigned>(cards[i].value - CV_Min);
+        const unsigned off = static_cast<unsigned>(ValueAt(cards, i) - CV_Min);
         highest = off > highest ? off : highest;
         const unsigned idx = off & 31u;
         ++t->cnt[idx];
@@ -358,11 +367,7 @@ int PlayingCards::FlushCardsTable() {
     HandTally tally;
     tally.usable = n >= 0 && n <= MAX_PLAY_CARDS;
     tally.ordered = true;
-    CCard given[MAX_PLAY_CARDS];
-    if (tally.usable) {
-        if (n > 0) std::memcpy(given, HandBytes(), sizeof(CCard) * static_cast<size_t>(n));
-        TallyCards(given, n, w, &tally);
-    }
+    if (tally.usable) TallyCards(HandBytes(), n, w, &tally);
     if (!tally.usable) {
         ClearTables();
         WriteLog("FlushCardsTable: unusable hand, count %d", n);
@@ -370,6 +375,8 @@ int PlayingCards::FlushCardsTable() {
     }
     // The hand's order must not change just because its tables were rebuilt.
     if (!tally.ordered && n > 0) {
+        CCard given[MAX_PLAY_CARDS];
+        std::memcpy(given, HandBytes(), sizeof(CCard) * static_cast<size_t>(n));
         SortCards(n, given, w);
         StoreCards(n, given);
     }
@@ -781,11 +788,9 @@ int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) 
     // value and, only with a wild value, on a forced type above 0; anything
     // else (a marker, five of a value) is left to the recogniser.
     const int forced = (w != 0 && static_cast<signed char>(forcedType) > 0) ? static_cast<signed char>(forcedType) : 0;
-    CCard cards[MAX_PLAY_CARDS];
-    CopyCards(cards);
     HandTally tally;
     tally.usable = false;
-    if (g_flushMemoOn) TallyCards(cards, n, w, &tally);
+    if (g_flushMemoOn) TallyCards(HandBytes(), n, w, &tally);
     int type = CT_Invalid;
     WholeReading* slot = nullptr;
     uint64_t key = 0;
@@ -796,6 +801,8 @@ int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) 
     if (slot != nullptr && slot->key == key && slot->forced == forced) {
         type = slot->type;
     } else {
+        CCard cards[MAX_PLAY_CARDS];
+        CopyCards(cards);
         type = CheckCardsType(n, cards, static_cast<signed char>(w), static_cast<signed char>(forcedType));
         if (slot != nullptr) {
             slot->key = key;
