@@ -36,6 +36,22 @@ int RowLen(const signed char* row) {
     return k;
 }
 
+// Bit v set for each value 3..A (other than `skip`) held at least `least`
+// times.
+unsigned HeldMask(const int cnt[18], int least, int skip) {
+    unsigned m = 0;
+    for (int v = CV_Min; v <= CV_A; ++v) m |= static_cast<unsigned>(cnt[v] >= least && v != skip) << v;
+    return m;
+}
+
+// The lowest value that starts `run` consecutive values of the mask, 0 for
+// none.
+int LowestRun(unsigned m, int run) {
+    unsigned starts = m;
+    for (int k = 1; k < run; ++k) starts &= m >> k;
+    return starts == 0 ? 0 : __builtin_ctz(starts);
+}
+
 int Total(const int cnt[18]) {
     int n = 0;
     for (int v = CV_Min; v <= CV_A; ++v) n += cnt[v];
@@ -167,11 +183,10 @@ int WriteWildRun(const int cnt[18], int w, int start, int lastHeld, int width, i
 
 // The finders' straight of five on the list's counts; false when none.
 bool FindStraight(const int cnt[18], int w, signed char* row) {
-    for (int s = CV_Min; s + 4 <= CV_A; ++s) {
-        if (cnt[s] > 0 && cnt[s + 1] > 0 && cnt[s + 2] > 0 && cnt[s + 3] > 0 && cnt[s + 4] > 0) {
-            for (int p = 0; p < 5; ++p) row[p] = static_cast<signed char>(s + p);
-            return true;
-        }
+    const int s = LowestRun(HeldMask(cnt, 1, 0), 5);
+    if (s != 0) {
+        for (int p = 0; p < 5; ++p) row[p] = static_cast<signed char>(s + p);
+        return true;
     }
     if (cnt[w] == 0) return false;
     for (int start = CV_Min; start <= CV_A; ++start) {
@@ -189,18 +204,14 @@ bool FindStraight(const int cnt[18], int w, signed char* row) {
 // when none.
 bool FindPairStraight(const int cnt[18], int w, int runLen, signed char* row) {
     // The values held twice in the order of the list: the natural ones
-    // ascending, then the wild value.
-    int values[18];
-    int groups = 0;
-    for (int v = CV_Min; v <= CV_A; ++v) {
-        if (v != w && cnt[v] >= 2) values[groups++] = v;
+    // ascending, then the wild value, which so continues a run only as its
+    // top directly above the highest natural pair.
+    const unsigned naturals = HeldMask(cnt, 2, w);
+    int start = LowestRun(naturals, runLen);
+    if (start == 0 && cnt[w] >= 2 && naturals != 0 && 31 - __builtin_clz(naturals) == w - 1) {
+        start = LowestRun(naturals | (1u << w), runLen);
     }
-    if (cnt[w] >= 2) values[groups++] = w;
-    int runStart = 0;
-    for (int j = 0; j < groups; ++j) {
-        if (j > 0 && values[j] != values[j - 1] + 1) runStart = j;
-        if (j - runStart + 1 < runLen) continue;
-        const int start = values[j - runLen + 1];
+    if (start != 0) {
         for (int p = 0; p < 2 * runLen; ++p) row[p] = static_cast<signed char>(start + p / 2);
         return true;
     }
