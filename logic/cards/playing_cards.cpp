@@ -303,6 +303,13 @@ WholeReading& ReadingSlot(uint64_t key, int forced) {
     return g_wholeReadings[(h >> 48) & (kWholeReadingSlots - 1)];
 }
 
+// No play has 13, 17 or 19 cards: a straight has 5 to 12, a plane with pair
+// wings 10, 15 or 20, every other play of more than five cards an even number
+// or a multiple of three. The whole hand of such a size is no play.
+bool NoPlayOfSize(int n) {
+    return n == 13 || n == 17 || n == 19;
+}
+
 FlushMemo& MemoSlot(uint64_t key) {
     uint64_t h = key * 0x9E3779B97F4A7C15ull;
     return g_flushMemo[(h >> 40) & (kFlushMemoSlots - 1)];
@@ -707,7 +714,8 @@ int PlayingCards::CarculateCardNum() {
     m_CardsPower = 0;
     CCard hand[MAX_PLAY_CARDS];
     const int n = CopyCards(hand);
-    const int whole = n > 0 ? CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0) : CT_Invalid;
+    const int whole =
+        (n > 0 && !NoPlayOfSize(n)) ? CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0) : CT_Invalid;
     g_rebuildWholeType = whole;
     if (whole != CT_Invalid) {
         m_PlayNum = 1;
@@ -782,7 +790,7 @@ void PlayingCards::PrintDebugCountdata() {
 int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) {
     if (count == nullptr || out == nullptr) return CT_Invalid;
     const int n = m_nCardsCount > MAX_PLAY_CARDS ? static_cast<int>(MAX_PLAY_CARDS) : m_nCardsCount;
-    if (n < 1) return CT_Invalid;
+    if (n < 1 || NoPlayOfSize(n)) return CT_Invalid;
     const int w = Wild();
     // The reading depends on the counts of a hand of real cards, the wild
     // value and, only with a wild value, on a forced type above 0; anything

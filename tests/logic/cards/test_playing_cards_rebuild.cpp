@@ -379,6 +379,37 @@ TEST(CountDecompositionTest, TheCrossCheckComparesEveryFreshRebuild) {
     EXPECT_EQ(compared, 0);
 }
 
+// The premise that lets a hand of 13, 17 or 19 cards skip its whole-hand
+// reading: the recogniser reads no set of those sizes as a play, with any
+// wild value and any forced type, above all the hands richest in runs,
+// triples and fours.
+TEST(WholeHandReadingTest, NoSetOfThirteenSeventeenOrNineteenCardsIsAPlay) {
+    std::mt19937 rng(1317u);
+    const std::vector<CCard> full = Deck();
+    const int forcedTypes[] = {0, CT_Single, CT_Double, CT_Three, CT_Three1, CT_Three2, CT_SingleS, CT_DoubleS,
+                               CT_ThreeS, CT_ThreeD, CT_ThreeTD, CT_FourD, CT_FourTD, CT_Bomb, CT_KingBomb};
+    for (int k = 0; k < 30000; ++k) {
+        const int n = (k % 3 == 0) ? 13 : (k % 3 == 1 ? 17 : 19);
+        // Now and then a narrow band of values: fours, triples and runs.
+        const int lo = CV_Min + static_cast<int>(rng() % 9);
+        std::vector<CCard> deck;
+        for (const CCard& c : full) {
+            if (k % 2 == 0 || (c.value >= lo && c.value <= lo + 5)) deck.push_back(c);
+        }
+        std::shuffle(deck.begin(), deck.end(), rng);
+        if (static_cast<int>(deck.size()) < n) continue;
+        const int wild = static_cast<int>(rng() % 15);
+        for (const int forced : forcedTypes) {
+            CCard cards[MAX_PLAY_CARDS];
+            std::copy(deck.begin(), deck.begin() + n, cards);
+            ASSERT_EQ(CGame_Base::CheckCardsType(n, cards, static_cast<signed char>(wild),
+                                                 static_cast<signed char>(forced)),
+                      CT_Invalid)
+                << n << " cards, wild " << wild << ", forced " << forced;
+        }
+    }
+}
+
 // The whole hand's reading is remembered by its value counts, the wild value
 // and the forced type: on random hands (after their rebuild, after a trial
 // that changed the cards behind the tables' back, with every forced type),
