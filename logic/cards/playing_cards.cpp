@@ -303,11 +303,32 @@ WholeReading& ReadingSlot(uint64_t key, int forced) {
     return g_wholeReadings[(h >> 48) & (kWholeReadingSlots - 1)];
 }
 
-// No play has 13, 17 or 19 cards: a straight has 5 to 12, a plane with pair
-// wings 10, 15 or 20, every other play of more than five cards an even number
-// or a multiple of three. The whole hand of such a size is no play.
-bool NoPlayOfSize(int n) {
-    return n == 13 || n == 17 || n == 19;
+// Whether n cards holding `twos` 2s and `jokers` jokers are surely no play,
+// by the sizes of the plays: a straight has 5 to 12 cards, a pair straight
+// an even number from 6, a plane without wings a multiple of three from 6, a
+// plane with single wings 8, 12, 16 or 20, one with pair wings 10, 15 or 20,
+// four with two 6 or 8. So 13, 17 and 19 cards are no play; 7, 9, 11, 14 and
+// 18 cards can only be a straight, a pair straight or a plane without wings,
+// none of which holds a 2 or a joker; 10 and 15 cards holding a joker could
+// only be a plane with pair wings, which holds none either.
+bool SurelyNoPlay(int n, int twos, int jokers) {
+    switch (n) {
+        case 13:
+        case 17:
+        case 19:
+            return true;
+        case 7:
+        case 9:
+        case 11:
+        case 14:
+        case 18:
+            return twos + jokers > 0;
+        case 10:
+        case 15:
+            return jokers > 0;
+        default:
+            return false;
+    }
 }
 
 FlushMemo& MemoSlot(uint64_t key) {
@@ -714,8 +735,12 @@ int PlayingCards::CarculateCardNum() {
     m_CardsPower = 0;
     CCard hand[MAX_PLAY_CARDS];
     const int n = CopyCards(hand);
-    const int whole =
-        (n > 0 && !NoPlayOfSize(n)) ? CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0) : CT_Invalid;
+    // The tables' counts (the rebuild's, so those of the hand) rule out most
+    // hands without the recogniser.
+    const int jokers = tts_Value_num[CV_SmallJoker] + tts_Value_num[CV_BigJoker];
+    const int whole = (n > 0 && !SurelyNoPlay(n, tts_Value_num[CV_Two], jokers))
+                          ? CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0)
+                          : CT_Invalid;
     g_rebuildWholeType = whole;
     if (whole != CT_Invalid) {
         m_PlayNum = 1;
@@ -790,7 +815,7 @@ void PlayingCards::PrintDebugCountdata() {
 int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) {
     if (count == nullptr || out == nullptr) return CT_Invalid;
     const int n = m_nCardsCount > MAX_PLAY_CARDS ? static_cast<int>(MAX_PLAY_CARDS) : m_nCardsCount;
-    if (n < 1 || NoPlayOfSize(n)) return CT_Invalid;
+    if (n < 1 || SurelyNoPlay(n, 0, 0)) return CT_Invalid;
     const int w = Wild();
     // The reading depends on the counts of a hand of real cards, the wild
     // value and, only with a wild value, on a forced type above 0; anything
@@ -798,7 +823,13 @@ int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) 
     const int forced = (w != 0 && static_cast<signed char>(forcedType) > 0) ? static_cast<signed char>(forcedType) : 0;
     HandTally tally;
     tally.usable = false;
-    if (g_flushMemoOn) TallyCards(HandBytes(), n, w, &tally);
+    if (g_flushMemoOn) {
+        TallyCards(HandBytes(), n, w, &tally);
+        if (tally.usable && SurelyNoPlay(n, tally.cnt[CV_Two - CV_Min],
+                                         tally.cnt[CV_SmallJoker - CV_Min] + tally.cnt[CV_BigJoker - CV_Min])) {
+            return CT_Invalid;
+        }
+    }
     int type = CT_Invalid;
     WholeReading* slot = nullptr;
     uint64_t key = 0;

@@ -379,35 +379,75 @@ TEST(CountDecompositionTest, TheCrossCheckComparesEveryFreshRebuild) {
     EXPECT_EQ(compared, 0);
 }
 
-// The premise that lets a hand of 13, 17 or 19 cards skip its whole-hand
-// reading: the recogniser reads no set of those sizes as a play, with any
-// wild value and any forced type, above all the hands richest in runs,
-// triples and fours.
-TEST(WholeHandReadingTest, NoSetOfThirteenSeventeenOrNineteenCardsIsAPlay) {
-    std::mt19937 rng(1317u);
-    const std::vector<CCard> full = Deck();
+// The premise that lets the rebuild and the whole-hand reading skip the
+// recogniser: no set of 13, 17 or 19 cards is a play; none of 7, 9, 11, 14
+// or 18 cards holding a 2 or a joker; none of 10 or 15 holding a joker. With
+// any wild value and any forced type, on random sets and on sets built as
+// runs of singles, pairs, triples or fours (the plays of those sizes but
+// for the card that spoils them).
+TEST(WholeHandReadingTest, SetsOfTheSizesNoPlayHasAreNoPlay) {
+    struct Size {
+        int n;
+        int twos;    // 2s to put in (jokers take their place when 0 and `jokers`)
+        int jokers;  // jokers to put in
+    };
+    const Size sizes[] = {{13, 0, 0}, {17, 0, 0}, {19, 0, 0}, {13, 1, 1}, {17, 2, 0}, {19, 0, 2},
+                          {7, 1, 0},  {7, 0, 1},  {9, 1, 0},  {9, 0, 1},  {11, 1, 0}, {11, 0, 2},
+                          {14, 1, 0}, {14, 0, 1}, {14, 2, 1}, {18, 1, 0}, {18, 0, 1}, {10, 0, 1},
+                          {10, 2, 1}, {15, 0, 1}, {15, 2, 2}};
     const int forcedTypes[] = {0, CT_Single, CT_Double, CT_Three, CT_Three1, CT_Three2, CT_SingleS, CT_DoubleS,
                                CT_ThreeS, CT_ThreeD, CT_ThreeTD, CT_FourD, CT_FourTD, CT_Bomb, CT_KingBomb};
-    for (int k = 0; k < 30000; ++k) {
-        const int n = (k % 3 == 0) ? 13 : (k % 3 == 1 ? 17 : 19);
-        // Now and then a narrow band of values: fours, triples and runs.
-        const int lo = CV_Min + static_cast<int>(rng() % 9);
-        std::vector<CCard> deck;
-        for (const CCard& c : full) {
-            if (k % 2 == 0 || (c.value >= lo && c.value <= lo + 5)) deck.push_back(c);
+    std::mt19937 rng(1317u);
+    const std::vector<CCard> full = Deck();
+    long long sets = 0;
+    for (int k = 0; k < 40000; ++k) {
+        const Size& size = sizes[k % (sizeof sizes / sizeof sizes[0])];
+        std::vector<CCard> cards;
+        int used[18] = {0};
+        auto add = [&](int v) {
+            if (v < CV_Min || v > CV_BigJoker || used[v] >= (v >= CV_SmallJoker ? 1 : 4)) return false;
+            cards.push_back(CCard{v >= CV_SmallJoker ? 0 : used[v], v});
+            ++used[v];
+            return true;
+        };
+        for (int t = 0; t < size.twos; ++t) add(CV_Two);
+        for (int j = 0; j < size.jokers; ++j) add(CV_SmallJoker + j);
+        if (k % 2 == 0) {
+            // A run of groups of one width from a random start, wrapping
+            // below it at the ace.
+            const int width = 1 + static_cast<int>(rng() % 4);
+            int v = CV_Min + static_cast<int>(rng() % 12);
+            for (int guard = 0; static_cast<int>(cards.size()) < size.n && guard < 200; ++guard) {
+                for (int c = 0; c < width && static_cast<int>(cards.size()) < size.n; ++c) add(v);
+                v = v == CV_A ? CV_Min : v + 1;
+            }
+        } else {
+            std::vector<CCard> deck;
+            for (const CCard& c : full) {
+                if (c.value <= CV_A) deck.push_back(c);
+            }
+            std::shuffle(deck.begin(), deck.end(), rng);
+            for (size_t i = 0; i < deck.size() && static_cast<int>(cards.size()) < size.n; ++i) add(deck[i].value);
         }
-        std::shuffle(deck.begin(), deck.end(), rng);
-        if (static_cast<int>(deck.size()) < n) continue;
-        const int wild = static_cast<int>(rng() % 15);
-        for (const int forced : forcedTypes) {
-            CCard cards[MAX_PLAY_CARDS];
-            std::copy(deck.begin(), deck.begin() + n, cards);
-            ASSERT_EQ(CGame_Base::CheckCardsType(n, cards, static_cast<signed char>(wild),
-                                                 static_cast<signed char>(forced)),
-                      CT_Invalid)
-                << n << " cards, wild " << wild << ", forced " << forced;
+        if (static_cast<int>(cards.size()) != size.n) continue;
+        ++sets;
+        std::shuffle(cards.begin(), cards.end(), rng);
+        // No wild value, a random one, and the value of a card of the set.
+        const int wilds[] = {0, CV_Min + static_cast<int>(rng() % 12),
+                             cards[rng() % cards.size()].value};
+        for (const int wild : wilds) {
+            for (const int forced : forcedTypes) {
+                CCard probe[MAX_PLAY_CARDS];
+                std::copy(cards.begin(), cards.end(), probe);
+                ASSERT_EQ(CGame_Base::CheckCardsType(size.n, probe, static_cast<signed char>(wild),
+                                                     static_cast<signed char>(forced)),
+                          CT_Invalid)
+                    << size.n << " cards, " << size.twos << " 2s, " << size.jokers << " jokers, wild " << wild
+                    << ", forced " << forced;
+            }
         }
     }
+    EXPECT_GT(sets, 30000);
 }
 
 // The whole hand's reading is remembered by its value counts, the wild value
