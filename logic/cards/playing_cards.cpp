@@ -331,6 +331,30 @@ bool SurelyNoPlay(int n, int twos, int jokers) {
     }
 }
 
+// The same for a set without wild cards that holds a 2 or a joker, knowing
+// how many values it holds three and four times: of the plays that may hold
+// a 2 or a joker, a plane needs two values held three times or more (with
+// pair wings exactly three), four with two a value held four times.
+bool SurelyNoPlayOfNaturals(int n, int twos, int jokers, int threes, int fours) {
+    if (SurelyNoPlay(n, twos, jokers)) return true;
+    if (twos + jokers == 0) return false;
+    switch (n) {
+        case 6:
+            return fours == 0;
+        case 8:
+            return fours == 0 && threes < 2;
+        case 10:
+        case 15:
+            return threes < 2;
+        case 12:
+        case 16:
+        case 20:
+            return threes + fours < 2;
+        default:
+            return false;
+    }
+}
+
 FlushMemo& MemoSlot(uint64_t key) {
     uint64_t h = key * 0x9E3779B97F4A7C15ull;
     return g_flushMemo[(h >> 40) & (kFlushMemoSlots - 1)];
@@ -738,7 +762,10 @@ int PlayingCards::CarculateCardNum() {
     // The tables' counts (the rebuild's, so those of the hand) rule out most
     // hands without the recogniser.
     const int jokers = tts_Value_num[CV_SmallJoker] + tts_Value_num[CV_BigJoker];
-    const int whole = (n > 0 && !SurelyNoPlay(n, tts_Value_num[CV_Two], jokers))
+    const bool noPlay = tts_Laizi_num == 0 ? SurelyNoPlayOfNaturals(n, tts_Value_num[CV_Two], jokers,
+                                                                     tts_Same_num[3], tts_Same_num[4])
+                                           : SurelyNoPlay(n, tts_Value_num[CV_Two], jokers);
+    const int whole = (n > 0 && !noPlay)
                           ? CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0)
                           : CT_Invalid;
     g_rebuildWholeType = whole;

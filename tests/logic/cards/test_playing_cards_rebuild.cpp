@@ -450,6 +450,77 @@ TEST(WholeHandReadingTest, SetsOfTheSizesNoPlayHasAreNoPlay) {
     EXPECT_GT(sets, 30000);
 }
 
+// The second premise, for sets without wild cards that hold a 2 or a joker:
+// of 6 cards without a value held four times, of 8 without a four and with
+// fewer than two values held three times, of 10 or 15 with fewer than two
+// values held three times, of 12, 16 or 20 with fewer than two values held
+// three or four times, none is a play. On sets built as runs of pairs,
+// triples and fours and on random sets, with the 2s and jokers in them.
+TEST(WholeHandReadingTest, SetsOfNaturalCardsWithTwosOrJokersAndFewTriplesAreNoPlay) {
+    const int sizes[] = {6, 8, 10, 12, 15, 16, 20};
+    const int forcedTypes[] = {0, CT_Single, CT_Double, CT_Three, CT_Three1, CT_Three2, CT_SingleS, CT_DoubleS,
+                               CT_ThreeS, CT_ThreeD, CT_ThreeTD, CT_FourD, CT_FourTD, CT_Bomb, CT_KingBomb};
+    std::mt19937 rng(2015u);
+    const std::vector<CCard> full = Deck();
+    long long claimed = 0;
+    for (int k = 0; k < 60000; ++k) {
+        const int n = sizes[k % (sizeof sizes / sizeof sizes[0])];
+        std::vector<CCard> cards;
+        int used[18] = {0};
+        auto add = [&](int v) {
+            if (v < CV_Min || v > CV_BigJoker || used[v] >= (v >= CV_SmallJoker ? 1 : 4)) return false;
+            cards.push_back(CCard{v >= CV_SmallJoker ? 0 : used[v], v});
+            ++used[v];
+            return true;
+        };
+        const int highs = 1 + static_cast<int>(rng() % 3);
+        for (int h = 0; h < highs; ++h) add(CV_Two + static_cast<int>(rng() % 3));
+        if (k % 2 == 0) {
+            const int width = 2 + static_cast<int>(rng() % 3);
+            int v = CV_Min + static_cast<int>(rng() % 12);
+            for (int guard = 0; static_cast<int>(cards.size()) < n && guard < 200; ++guard) {
+                for (int c = 0; c < width && static_cast<int>(cards.size()) < n; ++c) add(v);
+                v = v == CV_A ? CV_Min : v + 1;
+            }
+        } else {
+            std::vector<CCard> deck = full;
+            std::shuffle(deck.begin(), deck.end(), rng);
+            for (size_t i = 0; i < deck.size() && static_cast<int>(cards.size()) < n; ++i) add(deck[i].value);
+        }
+        if (static_cast<int>(cards.size()) != n) continue;
+        int threes = 0, fours = 0;
+        for (int v = CV_Min; v <= CV_BigJoker; ++v) {
+            threes += used[v] == 3;
+            fours += used[v] == 4;
+        }
+        bool claim = false;
+        if (n == 6) claim = fours == 0;
+        if (n == 8) claim = fours == 0 && threes < 2;
+        if (n == 10 || n == 15) claim = threes < 2;
+        if (n == 12 || n == 16 || n == 20) claim = threes + fours < 2;
+        if (!claim) continue;
+        ++claimed;
+        std::shuffle(cards.begin(), cards.end(), rng);
+        // No wild value, or one the set does not hold.
+        int unheld = 0;
+        for (int v = CV_Min; v <= CV_A && unheld == 0; ++v) {
+            if (used[v] == 0) unheld = v;
+        }
+        for (const int wild : {0, unheld}) {
+            for (const int forced : forcedTypes) {
+                CCard probe[MAX_PLAY_CARDS];
+                std::copy(cards.begin(), cards.end(), probe);
+                ASSERT_EQ(CGame_Base::CheckCardsType(n, probe, static_cast<signed char>(wild),
+                                                     static_cast<signed char>(forced)),
+                          CT_Invalid)
+                    << n << " cards, " << threes << " triples, " << fours << " fours, wild " << wild
+                    << ", forced " << forced;
+            }
+        }
+    }
+    EXPECT_GT(claimed, 20000);
+}
+
 // The whole hand's reading is remembered by its value counts, the wild value
 // and the forced type: on random hands (after their rebuild, after a trial
 // that changed the cards behind the tables' back, with every forced type),
