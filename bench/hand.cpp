@@ -30,8 +30,7 @@ BENCHMARK(BM_FlushCardsTable)->ArgNames({"cards", "wild"})->ArgsProduct({{17, 20
 
 // The same hands worked out afresh every time (the rebuild's memo off, which
 // otherwise answers all 256 hands after the first lap): the decomposition on
-// the value counts where it applies (counts:1) and through the card lists
-// alone (counts:0).
+// the value counts (counts:1) and through the card lists alone (counts:0).
 void BM_FlushCardsTableFresh(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const int wild = static_cast<int>(state.range(1));
@@ -50,6 +49,40 @@ void BM_FlushCardsTableFresh(benchmark::State& state) {
 BENCHMARK(BM_FlushCardsTableFresh)
     ->ArgNames({"cards", "wild", "counts"})
     ->ArgsProduct({{17, 20}, {0, 8}, {0, 1}});
+
+// The same with the wild value 8 on hands whose working list keeps wild
+// cards (they hold one to three 8s that no bomb takes): the hands whose
+// straights read wild cards, which the lists used to decide on alone.
+void BM_FlushCardsTableFreshKeptWild(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    constexpr int kWild = 8;
+    std::vector<std::vector<CCard>> hands;
+    for (const auto& h : MakeHands(4096, size, 11)) {
+        if (hands.size() == 256) break;
+        PlayingCards probe;
+        probe.m_laiziValue = kWild;
+        probe.SetCards(size, h.data());
+        int inBombs = 0;
+        for (int b = 0; b < probe.tts_Bomb_num; ++b) inBombs += probe.tts_Bomb[b][1];
+        const int held = probe.tts_Value_num[kWild];
+        if (held < 4 && held > inBombs) hands.push_back(h);
+    }
+    if (hands.size() < 256) {
+        state.SkipWithError("too few hands keep wild cards");
+        return;
+    }
+    PlayingCards::UseRebuildMemo(false);
+    PlayingCards::UseCountDecomposition(state.range(1) != 0);
+    PlayingCards hand;
+    hand.m_laiziValue = kWild;
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hand.SetCards(size, hands[i++ & 255].data()));
+    }
+    PlayingCards::UseCountDecomposition(true);
+    PlayingCards::UseRebuildMemo(true);
+}
+BENCHMARK(BM_FlushCardsTableFreshKeptWild)->ArgNames({"cards", "counts"})->ArgsProduct({{17, 20}, {0, 1}});
 
 // Args: type, hand size, wild value. The play's size is that of the type's
 // play in the fixed table; the search is a lead's (beats value 0), over a

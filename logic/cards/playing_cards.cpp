@@ -2,6 +2,7 @@
 // of the hand into combinations and the two numbers derived from it.
 #include "cards/playing_cards.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -209,15 +210,80 @@ thread_local bool g_countDecompositionOn = true;
 thread_local bool g_crossCheck = false;
 thread_local long g_crossCompared = 0;
 thread_local long g_crossDiffered = 0;
+thread_local long g_crossKeptWild = 0;
 
 bool CountDecompositionOn() { return g_countDecompositionOn; }
 
+// The value counts of a hand in one pass: cnt[v - 3] for the values 3..17
+// (a byte each, in two words), whether every card is a card value held no
+// more often than a deck holds it, and whether the cards stand in the card
+// order (natural cards ascending, then the wild cards). The loop has no
+// branch on the cards: it runs for every rebuild, memo answers included.
+struct HandTally {
+    alignas(8) unsigned char cnt[32];
+    bool usable;
+    bool ordered;
+};
+
+// The cards are read as the bytes of the packed hand (see the layout note in
+// the header), so that a rebuild the memo answers copies nothing.
+int ValueAt(const unsigned char* cards, int i) {
+    int v;
+    std::memcpy(&v, cards + sizeof(CCard) * static_cast<size_t>(i) + offsetof(CCard, value), sizeof(v));
+    return v;
+}
+
+void TallyCards(const unsigned char* cards, int n, int w, HandTally* t) {
+    std::memset(t->cnt, 0, sizeof(t->cnt));
+    // Each card's place in the card order: its value, a wild card after
+    // every natural one. The order holds when no place is below the one
+    // before it, that is when no difference of neighbours is negative.
+    alignas(16) static constexpr unsigned char kPlaces[32] = {
+        0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+    alignas(16) unsigned char place[32];
+    std::memcpy(place, kPlaces, sizeof(place));
+    if (w > 0) place[w - CV_Min] = static_cast<unsigned char>(place[w - CV_Min] + 32);
+    unsigned highest = 0;  // the largest offset from the lowest value
+    int steps = 0, prev = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned off = static_cast<unsigned>(ValueAt(cards, i) - CV_Min);
+        highest = off > highest ? off : highest;
+        const unsigned idx = off & 31u;
+        ++t->cnt[idx];
+        const int p = place[idx];
+        steps |= p - prev;
+        prev = p;
+    }
+    unsigned bad = highest > static_cast<unsigned>(CV_BigJoker - CV_Min);
+    uint64_t lo, hi;
+    std::memcpy(&lo, t->cnt, 8);
+    std::memcpy(&hi, t->cnt + 8, 8);
+    // A byte above 4 gets its top bit from the added 0x7B (the counts stay
+    // below 0x80, so nothing carries into the next byte).
+    const uint64_t tops = 0x8080808080808080ull;
+    bad |= ((lo + 0x7B7B7B7B7B7B7B7Bull) & tops) != 0;
+    bad |= ((hi + 0x7B7B7B7B7B7B7B7Bull) & tops) != 0;
+    bad |= t->cnt[CV_SmallJoker - CV_Min] > 1;
+    bad |= t->cnt[CV_BigJoker - CV_Min] > 1;
+    t->usable = bad == 0;
+    t->ordered = steps >= 0;
+}
+
+// Eight counts of 0..7, one a byte, as 24 bits.
+uint64_t Pack8(uint64_t x) {
+    x = (x | (x >> 5)) & 0x003F003F003F003Full;
+    x = (x | (x >> 10)) & 0x00000FFF00000FFFull;
+    return (x | (x >> 20)) & 0xFFFFFFull;
+}
+
 // Three bits per value 3..17 (a count is 0..4), four for the wild value, and
 // a top bit so that no key is 0.
-uint64_t CountsKey(const int* held, int w) {
-    uint64_t key = static_cast<uint64_t>(w);
-    for (int v = CV_Min; v <= CV_BigJoker; ++v) key = (key << 3) | static_cast<uint64_t>(held[v]);
-    return key | (uint64_t{1} << 63);
+uint64_t CountsKey(const HandTally& t, int w) {
+    uint64_t lo, hi;
+    std::memcpy(&lo, t.cnt, 8);
+    std::memcpy(&hi, t.cnt + 8, 8);
+    return Pack8(lo) | (Pack8(hi) << 24) | (static_cast<uint64_t>(w) << 48) | (uint64_t{1} << 63);
 }
 
 // Recent whole-hand readings: the type CheckCardsType gives the whole hand of
@@ -235,6 +301,58 @@ thread_local int g_rebuildWholeType = CT_Invalid;
 WholeReading& ReadingSlot(uint64_t key, int forced) {
     uint64_t h = (key ^ static_cast<uint64_t>(forced)) * 0x9E3779B97F4A7C15ull;
     return g_wholeReadings[(h >> 48) & (kWholeReadingSlots - 1)];
+}
+
+// Whether n cards holding `twos` 2s and `jokers` jokers are surely no play,
+// by the sizes of the plays: a straight has 5 to 12 cards, a pair straight
+// an even number from 6, a plane without wings a multiple of three from 6, a
+// plane with single wings 8, 12, 16 or 20, one with pair wings 10, 15 or 20,
+// four with two 6 or 8. So 13, 17 and 19 cards are no play; 7, 9, 11, 14 and
+// 18 cards can only be a straight, a pair straight or a plane without wings,
+// none of which holds a 2 or a joker; 10 and 15 cards holding a joker could
+// only be a plane with pair wings, which holds none either.
+bool SurelyNoPlay(int n, int twos, int jokers) {
+    switch (n) {
+        case 13:
+        case 17:
+        case 19:
+            return true;
+        case 7:
+        case 9:
+        case 11:
+        case 14:
+        case 18:
+            return twos + jokers > 0;
+        case 10:
+        case 15:
+            return jokers > 0;
+        default:
+            return false;
+    }
+}
+
+// The same for a set without wild cards that holds a 2 or a joker, knowing
+// how many values it holds three and four times: of the plays that may hold
+// a 2 or a joker, a plane needs two values held three times or more (with
+// pair wings exactly three), four with two a value held four times.
+bool SurelyNoPlayOfNaturals(int n, int twos, int jokers, int threes, int fours) {
+    if (SurelyNoPlay(n, twos, jokers)) return true;
+    if (twos + jokers == 0) return false;
+    switch (n) {
+        case 6:
+            return fours == 0;
+        case 8:
+            return fours == 0 && threes < 2;
+        case 10:
+        case 15:
+            return threes < 2;
+        case 12:
+        case 16:
+        case 20:
+            return threes + fours < 2;
+        default:
+            return false;
+    }
 }
 
 FlushMemo& MemoSlot(uint64_t key) {
@@ -262,11 +380,13 @@ void PlayingCards::CrossCheckDecomposition(bool on) {
     g_crossCheck = on;
     g_crossCompared = 0;
     g_crossDiffered = 0;
+    g_crossKeptWild = 0;
 }
 
-void PlayingCards::CrossCheckTotals(long* compared, long* differed) {
+void PlayingCards::CrossCheckTotals(long* compared, long* differed, long* keptWild) {
     if (compared != nullptr) *compared = g_crossCompared;
     if (differed != nullptr) *differed = g_crossDiffered;
+    if (keptWild != nullptr) *keptWild = g_crossKeptWild;
 }
 
 bool PlayingCards::RecallTables(uint64_t key) {
@@ -296,42 +416,27 @@ void PlayingCards::RememberTables(uint64_t key) const {
 int PlayingCards::FlushCardsTable() {
     const int n = m_nCardsCount;
     const int w = Wild();
-    bool usable = n >= 0 && n <= MAX_PLAY_CARDS;
-    int held[18] = {0};
-    CCard given[MAX_PLAY_CARDS];
-    // One pass: the cards, their counts, and whether they already stand in
-    // the card order (natural cards ascending, then the wild cards).
-    bool ordered = true;
-    bool wildSeen = false;
-    int last = 0;
-    if (usable && n > 0) std::memcpy(given, HandBytes(), sizeof(CCard) * static_cast<size_t>(n));
-    for (int i = 0; usable && i < n; ++i) {
-        const int v = given[i].value;
-        if (!IsCardValue(v)) {
-            usable = false;
-        } else if (++held[v] > (v >= CV_SmallJoker ? 1 : 4)) {
-            usable = false;  // more of a value than one deck holds
-        } else if (w > 0 && v == w) {
-            wildSeen = true;
-        } else {
-            if (wildSeen || v < last) ordered = false;
-            last = v;
-        }
-    }
-    if (!usable) {
+    HandTally tally;
+    tally.usable = n >= 0 && n <= MAX_PLAY_CARDS;
+    tally.ordered = true;
+    if (tally.usable) TallyCards(HandBytes(), n, w, &tally);
+    if (!tally.usable) {
         ClearTables();
         WriteLog("FlushCardsTable: unusable hand, count %d", n);
         return -1;
     }
     // The hand's order must not change just because its tables were rebuilt.
-    if (!ordered && n > 0) {
+    if (!tally.ordered && n > 0) {
+        CCard given[MAX_PLAY_CARDS];
+        std::memcpy(given, HandBytes(), sizeof(CCard) * static_cast<size_t>(n));
         SortCards(n, given, w);
         StoreCards(n, given);
     }
-
-    const uint64_t key = CountsKey(held, w);
+    const uint64_t key = CountsKey(tally, w);
     if (RecallTables(key)) return 0;
 
+    int held[18] = {0};
+    for (int v = CV_Min; v <= CV_BigJoker; ++v) held[v] = tally.cnt[v - CV_Min];
     ClearTables();
     for (int v = CV_Min; v <= CV_BigJoker; ++v) {
         const int c = held[v];
@@ -362,6 +467,10 @@ int PlayingCards::FlushCardsTable() {
         g_flushMemoOn = memo;
         g_countDecompositionOn = counts;
         ++g_crossCompared;
+        // The working list kept wild cards when the bombs left some free.
+        int wildInBombs = 0;
+        for (int b = 0; b < tts_Bomb_num && b < kMaxBombs; ++b) wildInBombs += tts_Bomb[b][1];
+        if (w > 0 && held[w] > wildInBombs && held[w] < 4) ++g_crossKeptWild;
         if (std::memcmp(static_cast<const void*>(&lists), static_cast<const void*>(this), sizeof(lists)) != 0) {
             ++g_crossDiffered;
         }
@@ -467,9 +576,10 @@ void PlayingCards::CarculatemyCards() {
     // 8. Weakest bomb first.
     SortLaiziBomb();
 
-    // When no wild card is left for the working list (none held, or the
-    // bombs took them all) the rest depends on the counts alone and is worked
-    // out on them.
+    // The rest depends on the counts alone (the lists below keep values only,
+    // and every list they ask the finders and reading rules about stands in
+    // the card order) and is worked out on them; the lists stay as the
+    // reference the count decomposition is checked against.
     if (CountDecompositionOn() && DecomposeByCounts()) return;
 
     // 9. The working list: the hand without 2s and jokers.
@@ -649,7 +759,15 @@ int PlayingCards::CarculateCardNum() {
     m_CardsPower = 0;
     CCard hand[MAX_PLAY_CARDS];
     const int n = CopyCards(hand);
-    const int whole = n > 0 ? CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0) : CT_Invalid;
+    // The tables' counts (the rebuild's, so those of the hand) rule out most
+    // hands without the recogniser.
+    const int jokers = tts_Value_num[CV_SmallJoker] + tts_Value_num[CV_BigJoker];
+    const bool noPlay = tts_Laizi_num == 0 ? SurelyNoPlayOfNaturals(n, tts_Value_num[CV_Two], jokers,
+                                                                     tts_Same_num[3], tts_Same_num[4])
+                                           : SurelyNoPlay(n, tts_Value_num[CV_Two], jokers);
+    const int whole = (n > 0 && !noPlay)
+                          ? CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0)
+                          : CT_Invalid;
     g_rebuildWholeType = whole;
     if (whole != CT_Invalid) {
         m_PlayNum = 1;
@@ -724,31 +842,34 @@ void PlayingCards::PrintDebugCountdata() {
 int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) {
     if (count == nullptr || out == nullptr) return CT_Invalid;
     const int n = m_nCardsCount > MAX_PLAY_CARDS ? static_cast<int>(MAX_PLAY_CARDS) : m_nCardsCount;
-    if (n < 1) return CT_Invalid;
+    if (n < 1 || SurelyNoPlay(n, 0, 0)) return CT_Invalid;
     const int w = Wild();
     // The reading depends on the counts of a hand of real cards, the wild
     // value and, only with a wild value, on a forced type above 0; anything
     // else (a marker, five of a value) is left to the recogniser.
     const int forced = (w != 0 && static_cast<signed char>(forcedType) > 0) ? static_cast<signed char>(forcedType) : 0;
-    int held[18] = {0};
-    bool usable = g_flushMemoOn;
-    for (int i = 0; i < n && usable; ++i) {
-        const int v = m_Cards[i].value;
-        usable = IsCardValue(v) && ++held[v] <= (v >= CV_SmallJoker ? 1 : 4);
+    HandTally tally;
+    tally.usable = false;
+    if (g_flushMemoOn) {
+        TallyCards(HandBytes(), n, w, &tally);
+        if (tally.usable && SurelyNoPlay(n, tally.cnt[CV_Two - CV_Min],
+                                         tally.cnt[CV_SmallJoker - CV_Min] + tally.cnt[CV_BigJoker - CV_Min])) {
+            return CT_Invalid;
+        }
     }
     int type = CT_Invalid;
     WholeReading* slot = nullptr;
     uint64_t key = 0;
-    if (usable) {
-        key = CountsKey(held, w);
+    if (tally.usable) {
+        key = CountsKey(tally, w);
         slot = &ReadingSlot(key, forced);
     }
     if (slot != nullptr && slot->key == key && slot->forced == forced) {
         type = slot->type;
     } else {
-        CCard sorted[MAX_PLAY_CARDS];
-        CopyCards(sorted);
-        type = CheckCardsType(n, sorted, static_cast<signed char>(w), static_cast<signed char>(forcedType));
+        CCard cards[MAX_PLAY_CARDS];
+        CopyCards(cards);
+        type = CheckCardsType(n, cards, static_cast<signed char>(w), static_cast<signed char>(forcedType));
         if (slot != nullptr) {
             slot->key = key;
             slot->forced = forced;

@@ -129,9 +129,11 @@ public:
     // Test seam: with the cross-check on (for the calling thread), every hand
     // worked out afresh is worked out once more through the card lists alone
     // and the two compared byte for byte. *compared and *differed: the hands
-    // compared and the ones that differed since it was last turned on.
+    // compared and the ones that differed since it was last turned on;
+    // *keptWild: how many of the compared hands kept wild cards in the
+    // working list (the straights then read them).
     static void CrossCheckDecomposition(bool on);
-    static void CrossCheckTotals(long* compared, long* differed);
+    static void CrossCheckTotals(long* compared, long* differed, long* keptWild = nullptr);
     // Puts the hand in the card order with m_laiziValue.
     void SortCards2();
     // Bomb table ascending by strength when wild cards are involved; -1 when
@@ -271,13 +273,18 @@ private:
     void ShareLeftovers(const CCard* rest, int n);
     void ShareLeftoverCounts(const int left[18]);
     // The decomposition from step 9 on, worked out on the counts per value
-    // instead of card lists, when no wild card is left for the working list;
-    // false (and nothing written) when one is.
+    // instead of card lists; true (it always answers).
     bool DecomposeByCounts();
     void SinglesByCounts(const int cnt[18]);
     void JoinRowsByCounts(int cnt[18]);
     bool JoinRowsByCountsOnce(int a, int b, int cnt[18]);
     void PairStraightsByCounts(const int cnt[18]);
+    // The same from step 12 on when wild cards are left in the working list
+    // (L: its counts per value, the wild cards at the wild value).
+    void DecomposeWildByCounts(const int L[18]);
+    void SinglesWildByCounts(const int cnt[18]);
+    void JoinRowsWildByCounts(int cnt[18]);
+    bool JoinRowsWildByCountsOnce(int a, int b, int cnt[18]);
     // The list without one card per entry of every straight row; new count.
     int RemoveRowCards(CCard* list, int n) const;
     // One card of the hand per entry of straight row `row`; its length or -1.

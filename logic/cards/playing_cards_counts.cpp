@@ -1,6 +1,7 @@
-// The decomposition of a hand whose working list holds no wild card (the
-// hand holds none, or its bombs took every one), worked out on the counts per
-// value.
+// The decomposition of a hand worked out on the counts per value. This file
+// holds the steps for a working list without wild cards (the hand holds none,
+// or its bombs took every one); playing_cards_counts_wild.cpp those for a list
+// that keeps some.
 //
 // Without a wild card the card lists of the decomposition carry nothing but
 // their values: every list is in ascending order, a straight or pair straight
@@ -33,6 +34,21 @@ int NaturalTop(const signed char* row) {
     return -1;
 }
 
+// Bit v set for each value 3..A held at least `least` times.
+unsigned HeldMask(const int cnt[18], int least) {
+    unsigned m = 0;
+    for (int v = CV_Min; v <= CV_A; ++v) m |= static_cast<unsigned>(cnt[v] >= least) << v;
+    return m;
+}
+
+// The lowest value that starts `run` consecutive values of the mask, 0 for
+// none (the mask holds no value above the ace, so no run passes it).
+int LowestRun(unsigned m, int run) {
+    unsigned starts = m;
+    for (int k = 1; k < run; ++k) starts &= m >> k;
+    return starts == 0 ? 0 : __builtin_ctz(starts);
+}
+
 int Total(const int cnt[18]) {
     int n = 0;
     for (int v = CV_Min; v <= CV_A; ++v) n += cnt[v];
@@ -54,8 +70,6 @@ bool PlayingCards::DecomposeByCounts() {
         const int v = tts_Bomb[b][0];
         if (v >= CV_Min && v <= CV_A) L[v] = 0;
     }
-    // A wild card left in the list is read in many ways: the lists decide.
-    if (w > 0 && L[w] > 0) return false;
     // 11. Without the planes' values.
     for (int p = 0; p < tts_ThreeShun_num; ++p) {
         for (int v = tts_ThreeShun[p][0]; v <= tts_ThreeShun[p][1]; ++v) {
@@ -66,6 +80,11 @@ bool PlayingCards::DecomposeByCounts() {
     if (tts_KingBomb == 0) {
         if (tts_Value_num[CV_BigJoker] > 0) tts_BigKing = 1;
         if (tts_Value_num[CV_SmallJoker] > 0) tts_SmallKing = 1;
+    }
+    // Wild cards left in the list take the reading rules' way through.
+    if (w > 0 && L[w] > 0) {
+        DecomposeWildByCounts(L);
+        return true;
     }
 
     // 12. Empty straight table.
@@ -124,10 +143,7 @@ void PlayingCards::SinglesByCounts(const int given[18]) {
     int found = 0;
     while (tts_SingleShun_num < kMaxStraights && n >= 5) {
         // The lowest five values held in a row.
-        int start = 0;
-        for (int s = CV_Min; s + 4 <= CV_A && start == 0; ++s) {
-            if (cnt[s] > 0 && cnt[s + 1] > 0 && cnt[s + 2] > 0 && cnt[s + 3] > 0 && cnt[s + 4] > 0) start = s;
-        }
+        const int start = LowestRun(HeldMask(cnt, 1), 5);
         if (start == 0) break;
         signed char* row = tts_SingleShun[static_cast<int>(tts_SingleShun_num)];
         std::memset(row, 0, kStraightRowLen);
@@ -222,15 +238,11 @@ void PlayingCards::PairStraightsByCounts(const int given[18]) {
     static const int kLengths[] = {20, 18, 16, 14, 12, 10, 8, 6};
     while (tts_DoubleShun_num < kMaxPairStraights) {
         int len = 0, start = 0;
+        const unsigned pairs = HeldMask(cnt, 2);
         for (int want : kLengths) {
             if (want > kPairStraightRowLen - 2 || n < want) continue;
-            const int run = want / 2;
-            // The lowest `run` values held twice in a row.
-            for (int s = CV_Min; s + run - 1 <= CV_A && start == 0; ++s) {
-                bool all = true;
-                for (int v = s; v < s + run && all; ++v) all = cnt[v] >= 2;
-                if (all) start = s;
-            }
+            // The lowest `want / 2` values held twice in a row.
+            start = LowestRun(pairs, want / 2);
             if (start != 0) {
                 len = want;
                 break;

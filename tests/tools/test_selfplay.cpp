@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -541,28 +543,48 @@ TEST_F(SelfPlayTest, WholeRunsAreTheSameWithAndWithoutTheRebuildMemo) {
     }
 }
 
-// Every hand of whole self-play runs (the classic and the wild-card room, a
-// few endgame levels), worked out afresh with the memo off, is worked out a
+// Every hand of whole self-play runs (the classic room, both wild-card rooms
+// at two clocks, a few endgame levels), worked out afresh with the memo off, is worked out a
 // second time through the card lists alone: every byte alike, and the runs
 // the same as with the memo and without the check.
 TEST_F(SelfPlayTest, EveryFreshRebuildOfWholeRunsMatchesTheListDecomposition) {
     struct Case {
         int mode;
         int rounds;
+        long clock;
+        bool wildRoom;
     };
-    const Case cases[] = {{1010, 60}, {8001, 60}, {4010, 4}, {4060, 4}, {4110, 4}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{1010, 60, 1710072000, false}, {8001, 60, 1710072000, true},
+                          {8001, 40, 1767225600, true},  {8002, 60, 1710072000, true},
+                          {4010, 4, 1710072000, false},  {4060, 4, 1710072000, false},
+                          {4110, 4, 1710072000, false}};
+    // DDZ_CROSSCHECK_ROUNDS sets the rounds of the room modes.
+    const char* env = std::getenv("DDZ_CROSSCHECK_ROUNDS");
+    const int roomRounds = env != nullptr ? std::max(1, std::atoi(env)) : 0;
+    for (Case c : cases) {
+        if (roomRounds > 0 && (c.mode < 4000 || c.mode >= 8000)) c.rounds = roomRounds;
         std::string plain, checked;
-        const SelfPlayTotals a = Run(c.mode, c.rounds, 1710072000, &plain, false, 0, false);
+        const SelfPlayTotals a = Run(c.mode, c.rounds, c.clock, &plain, false, 0, false);
         PlayingCards::UseRebuildMemo(false);
         PlayingCards::CrossCheckDecomposition(true);
-        const SelfPlayTotals b = Run(c.mode, c.rounds, 1710072000, &checked, false, 0, false);
-        long compared = 0, differed = 0;
-        PlayingCards::CrossCheckTotals(&compared, &differed);
+        const SelfPlayTotals b = Run(c.mode, c.rounds, c.clock, &checked, false, 0, false);
+        long compared = 0, differed = 0, keptWild = 0;
+        PlayingCards::CrossCheckTotals(&compared, &differed, &keptWild);
         PlayingCards::CrossCheckDecomposition(false);
         PlayingCards::UseRebuildMemo(true);
         EXPECT_GT(compared, c.rounds * 10L) << c.mode;
+        if (roomRounds > 0) {
+            std::printf("mode %d clock %ld: %d rounds, %ld fresh rebuilds compared, %ld kept wild cards, %ld differed\n",
+                        c.mode, c.clock, c.rounds, compared, keptWild, differed);
+        }
         EXPECT_EQ(differed, 0) << c.mode;
+        // In the wild-card rooms many hands keep wild cards in the working
+        // list, where the straights read them.
+        if (c.wildRoom) {
+            EXPECT_GT(keptWild, c.rounds * 5L) << c.mode;
+        } else if (c.mode == 1010) {
+            EXPECT_EQ(keptWild, 0) << c.mode;
+        }
         EXPECT_EQ(a.violations, 0);
         EXPECT_EQ(SelfPlaySummary(a), SelfPlaySummary(b)) << c.mode;
         EXPECT_EQ(plain, checked) << c.mode;

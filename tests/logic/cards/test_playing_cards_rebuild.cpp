@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -131,10 +132,10 @@ TEST(RebuildMemoTest, TrialsAndTheirUndoMatchTheFreshDecomposition) {
 
 // ---- The decomposition on the value counts ----------------------------------
 //
-// A hand whose working list keeps no wild card (it holds none, or its bombs
-// took every one) is decomposed on its counts per value; the decomposition
-// through the card lists stays for the others. Both must give every byte
-// alike.
+// Every hand is decomposed on its counts per value; the decomposition through
+// the card lists stays as the reference. Both must give every byte alike,
+// above all for hands whose working list keeps wild cards, where the finders
+// and the reading rules decide on the lists.
 
 namespace {
 
@@ -247,6 +248,115 @@ TEST(CountDecompositionTest, TheCountsGiveEveryByteOfTheListDecompositionOnRando
     EXPECT_GT(bombsTookTheWild, hands / 100);
 }
 
+namespace {
+
+long long WildHandsToTry() {
+    if (const char* env = std::getenv("DDZ_DECOMPOSE_WILD_HANDS")) return std::max(1LL, std::atoll(env));
+    return 200000;
+}
+
+// Whether the hand's working list kept wild cards: some of its wild cards
+// are left over by the bombs (four of them are a bomb of their own).
+bool KeptWild(const PlayingCards& h) {
+    const int w = EffectiveWild(h.m_laiziValue);
+    if (w == 0) return false;
+    const int held = h.tts_Value_num[w];
+    int inBombs = 0;
+    for (int b = 0; b < h.tts_Bomb_num; ++b) inBombs += h.tts_Bomb[b][1];
+    return held < 4 && held > inBombs;
+}
+
+}  // namespace
+
+// Hands holding the wild value 1 to 4 times (and, for comparison, not at
+// all, or with a wild value the rules read as none), the other cards from the
+// whole deck or from a narrow band of values around the wild value (straights
+// and pair straights that the wild cards complete, lengthen, join or spoil
+// are common there), 5 to 20 cards, in the card order or not: decomposed on
+// the counts and through the lists, every byte alike.
+// DDZ_DECOMPOSE_WILD_HANDS sets the number of hands.
+TEST(CountDecompositionTest, TheCountsGiveEveryByteOfTheListDecompositionOnHandsKeepingWildCards) {
+    std::mt19937 rng(31415926u);
+    const std::vector<CCard> full = Deck();
+    const long long hands = WildHandsToTry();
+    long long kept = 0, keptNarrow = 0, withStraight = 0, withPairStraight = 0, wildInRow = 0;
+    long long heldTimes[5] = {0, 0, 0, 0, 0};
+    for (long long k = 0; k < hands; ++k) {
+        // Mostly a wild value 3..A held 1..4 times; now and then none held,
+        // no wild value or one outside 3..A.
+        const int pick = static_cast<int>(rng() % 20);
+        int wild = CV_Min + static_cast<int>(rng() % 12);
+        if (pick == 0) wild = 0;
+        if (pick == 1) wild = (rng() % 2 == 0) ? CV_Two : 1;
+        if (pick == 2) wild = 17;
+        const int w = EffectiveWild(wild);
+        const int wildCards = (w > 0 && pick != 3) ? 1 + static_cast<int>(rng() % 4) : 0;
+        const bool narrow = k % 2 == 0;
+        const int lo = narrow ? std::max<int>(CV_Min, std::min<int>(CV_A - 7, (w > 0 ? w : 8) - static_cast<int>(rng() % 6)))
+                              : CV_Min;
+        const int hi = narrow ? lo + 4 + static_cast<int>(rng() % 4) : static_cast<int>(CV_BigJoker);
+        std::vector<CCard> wilds, others;
+        for (const CCard& c : full) {
+            if (w > 0 && c.value == w) {
+                wilds.push_back(c);
+            } else if (c.value >= lo && c.value <= hi) {
+                others.push_back(c);
+            }
+        }
+        std::shuffle(wilds.begin(), wilds.end(), rng);
+        std::shuffle(others.begin(), others.end(), rng);
+        const int n = std::min(static_cast<int>(others.size()) + wildCards, 5 + static_cast<int>(rng() % 16));
+        std::vector<CCard> cards(wilds.begin(), wilds.begin() + std::min(wildCards, n));
+        for (int i = 0; static_cast<int>(cards.size()) < n; ++i) cards.push_back(others[i]);
+        std::shuffle(cards.begin(), cards.end(), rng);
+        if (k % 3 != 0) PlayingCards::SortIfNeeded(cards.data(), n, w);
+
+        int r1 = 0, r2 = 0;
+        PlayingCards counts, lists;
+        {
+            Decomposition d(true);
+            counts = Rebuilt(cards, wild, &r1);
+        }
+        {
+            Decomposition d(false);
+            lists = Rebuilt(cards, wild, &r2);
+        }
+        ASSERT_EQ(r1, 0);
+        ASSERT_EQ(r2, 0);
+        if (KeptWild(lists)) {
+            ++kept;
+            if (narrow) ++keptNarrow;
+            ++heldTimes[lists.tts_Value_num[w]];
+            if (lists.tts_SingleShun_num > 0) ++withStraight;
+            if (lists.tts_DoubleShun_num > 0) ++withPairStraight;
+            bool inRow = false;
+            for (int r = 0; r < lists.tts_SingleShun_num; ++r) {
+                for (int p = 0; p < PlayingCards::kStraightRowLen && lists.tts_SingleShun[r][p] != 0; ++p) {
+                    inRow = inRow || lists.tts_SingleShun[r][p] == w;
+                }
+            }
+            if (inRow) ++wildInRow;
+        }
+        if (!SameBytes(counts, lists)) {
+            std::string text;
+            for (const CCard& c : cards) text += " " + std::to_string(c.value);
+            FAIL() << "hand " << k << " wild " << wild << ":" << text;
+        }
+    }
+    // Many hands keep wild cards in the working list (the bombs take them
+    // from many others), with every number of them, and rows that hold them.
+    EXPECT_GT(kept, hands / 5);
+    EXPECT_GT(keptNarrow, hands / 12);
+    for (int c = 1; c <= 3; ++c) EXPECT_GT(heldTimes[c], hands / 40) << c;
+    EXPECT_GT(withStraight, hands / 10);
+    EXPECT_GT(withPairStraight, hands / 200);
+    EXPECT_GT(wildInRow, hands / 20);
+    std::printf("hands %lld, kept wild cards %lld (narrow band %lld; held once %lld, twice %lld, three times %lld), "
+                "with a straight %lld, a pair straight %lld, a wild card in a straight %lld\n",
+                hands, kept, keptNarrow, heldTimes[1], heldTimes[2], heldTimes[3], withStraight, withPairStraight,
+                wildInRow);
+}
+
 // The cross-check seam itself: on, it compares every hand worked out afresh
 // (and finds them alike); off, it compares none.
 TEST(CountDecompositionTest, TheCrossCheckComparesEveryFreshRebuild) {
@@ -267,6 +377,148 @@ TEST(CountDecompositionTest, TheCrossCheckComparesEveryFreshRebuild) {
     EXPECT_EQ(differed, 0);
     PlayingCards::CrossCheckTotals(&compared, &differed);
     EXPECT_EQ(compared, 0);
+}
+
+// The premise that lets the rebuild and the whole-hand reading skip the
+// recogniser: no set of 13, 17 or 19 cards is a play; none of 7, 9, 11, 14
+// or 18 cards holding a 2 or a joker; none of 10 or 15 holding a joker. With
+// any wild value and any forced type, on random sets and on sets built as
+// runs of singles, pairs, triples or fours (the plays of those sizes but
+// for the card that spoils them).
+TEST(WholeHandReadingTest, SetsOfTheSizesNoPlayHasAreNoPlay) {
+    struct Size {
+        int n;
+        int twos;    // 2s to put in (jokers take their place when 0 and `jokers`)
+        int jokers;  // jokers to put in
+    };
+    const Size sizes[] = {{13, 0, 0}, {17, 0, 0}, {19, 0, 0}, {13, 1, 1}, {17, 2, 0}, {19, 0, 2},
+                          {7, 1, 0},  {7, 0, 1},  {9, 1, 0},  {9, 0, 1},  {11, 1, 0}, {11, 0, 2},
+                          {14, 1, 0}, {14, 0, 1}, {14, 2, 1}, {18, 1, 0}, {18, 0, 1}, {10, 0, 1},
+                          {10, 2, 1}, {15, 0, 1}, {15, 2, 2}};
+    const int forcedTypes[] = {0, CT_Single, CT_Double, CT_Three, CT_Three1, CT_Three2, CT_SingleS, CT_DoubleS,
+                               CT_ThreeS, CT_ThreeD, CT_ThreeTD, CT_FourD, CT_FourTD, CT_Bomb, CT_KingBomb};
+    std::mt19937 rng(1317u);
+    const std::vector<CCard> full = Deck();
+    long long sets = 0;
+    for (int k = 0; k < 40000; ++k) {
+        const Size& size = sizes[k % (sizeof sizes / sizeof sizes[0])];
+        std::vector<CCard> cards;
+        int used[18] = {0};
+        auto add = [&](int v) {
+            if (v < CV_Min || v > CV_BigJoker || used[v] >= (v >= CV_SmallJoker ? 1 : 4)) return false;
+            cards.push_back(CCard{v >= CV_SmallJoker ? 0 : used[v], v});
+            ++used[v];
+            return true;
+        };
+        for (int t = 0; t < size.twos; ++t) add(CV_Two);
+        for (int j = 0; j < size.jokers; ++j) add(CV_SmallJoker + j);
+        if (k % 2 == 0) {
+            // A run of groups of one width from a random start, wrapping
+            // below it at the ace.
+            const int width = 1 + static_cast<int>(rng() % 4);
+            int v = CV_Min + static_cast<int>(rng() % 12);
+            for (int guard = 0; static_cast<int>(cards.size()) < size.n && guard < 200; ++guard) {
+                for (int c = 0; c < width && static_cast<int>(cards.size()) < size.n; ++c) add(v);
+                v = v == CV_A ? CV_Min : v + 1;
+            }
+        } else {
+            std::vector<CCard> deck;
+            for (const CCard& c : full) {
+                if (c.value <= CV_A) deck.push_back(c);
+            }
+            std::shuffle(deck.begin(), deck.end(), rng);
+            for (size_t i = 0; i < deck.size() && static_cast<int>(cards.size()) < size.n; ++i) add(deck[i].value);
+        }
+        if (static_cast<int>(cards.size()) != size.n) continue;
+        ++sets;
+        std::shuffle(cards.begin(), cards.end(), rng);
+        // No wild value, a random one, and the value of a card of the set.
+        const int wilds[] = {0, CV_Min + static_cast<int>(rng() % 12),
+                             cards[rng() % cards.size()].value};
+        for (const int wild : wilds) {
+            for (const int forced : forcedTypes) {
+                CCard probe[MAX_PLAY_CARDS];
+                std::copy(cards.begin(), cards.end(), probe);
+                ASSERT_EQ(CGame_Base::CheckCardsType(size.n, probe, static_cast<signed char>(wild),
+                                                     static_cast<signed char>(forced)),
+                          CT_Invalid)
+                    << size.n << " cards, " << size.twos << " 2s, " << size.jokers << " jokers, wild " << wild
+                    << ", forced " << forced;
+            }
+        }
+    }
+    EXPECT_GT(sets, 30000);
+}
+
+// The second premise, for sets without wild cards that hold a 2 or a joker:
+// of 6 cards without a value held four times, of 8 without a four and with
+// fewer than two values held three times, of 10 or 15 with fewer than two
+// values held three times, of 12, 16 or 20 with fewer than two values held
+// three or four times, none is a play. On sets built as runs of pairs,
+// triples and fours and on random sets, with the 2s and jokers in them.
+TEST(WholeHandReadingTest, SetsOfNaturalCardsWithTwosOrJokersAndFewTriplesAreNoPlay) {
+    const int sizes[] = {6, 8, 10, 12, 15, 16, 20};
+    const int forcedTypes[] = {0, CT_Single, CT_Double, CT_Three, CT_Three1, CT_Three2, CT_SingleS, CT_DoubleS,
+                               CT_ThreeS, CT_ThreeD, CT_ThreeTD, CT_FourD, CT_FourTD, CT_Bomb, CT_KingBomb};
+    std::mt19937 rng(2015u);
+    const std::vector<CCard> full = Deck();
+    long long claimed = 0;
+    for (int k = 0; k < 60000; ++k) {
+        const int n = sizes[k % (sizeof sizes / sizeof sizes[0])];
+        std::vector<CCard> cards;
+        int used[18] = {0};
+        auto add = [&](int v) {
+            if (v < CV_Min || v > CV_BigJoker || used[v] >= (v >= CV_SmallJoker ? 1 : 4)) return false;
+            cards.push_back(CCard{v >= CV_SmallJoker ? 0 : used[v], v});
+            ++used[v];
+            return true;
+        };
+        const int highs = 1 + static_cast<int>(rng() % 3);
+        for (int h = 0; h < highs; ++h) add(CV_Two + static_cast<int>(rng() % 3));
+        if (k % 2 == 0) {
+            const int width = 2 + static_cast<int>(rng() % 3);
+            int v = CV_Min + static_cast<int>(rng() % 12);
+            for (int guard = 0; static_cast<int>(cards.size()) < n && guard < 200; ++guard) {
+                for (int c = 0; c < width && static_cast<int>(cards.size()) < n; ++c) add(v);
+                v = v == CV_A ? CV_Min : v + 1;
+            }
+        } else {
+            std::vector<CCard> deck = full;
+            std::shuffle(deck.begin(), deck.end(), rng);
+            for (size_t i = 0; i < deck.size() && static_cast<int>(cards.size()) < n; ++i) add(deck[i].value);
+        }
+        if (static_cast<int>(cards.size()) != n) continue;
+        int threes = 0, fours = 0;
+        for (int v = CV_Min; v <= CV_BigJoker; ++v) {
+            threes += used[v] == 3;
+            fours += used[v] == 4;
+        }
+        bool claim = false;
+        if (n == 6) claim = fours == 0;
+        if (n == 8) claim = fours == 0 && threes < 2;
+        if (n == 10 || n == 15) claim = threes < 2;
+        if (n == 12 || n == 16 || n == 20) claim = threes + fours < 2;
+        if (!claim) continue;
+        ++claimed;
+        std::shuffle(cards.begin(), cards.end(), rng);
+        // No wild value, or one the set does not hold.
+        int unheld = 0;
+        for (int v = CV_Min; v <= CV_A && unheld == 0; ++v) {
+            if (used[v] == 0) unheld = v;
+        }
+        for (const int wild : {0, unheld}) {
+            for (const int forced : forcedTypes) {
+                CCard probe[MAX_PLAY_CARDS];
+                std::copy(cards.begin(), cards.end(), probe);
+                ASSERT_EQ(CGame_Base::CheckCardsType(n, probe, static_cast<signed char>(wild),
+                                                     static_cast<signed char>(forced)),
+                          CT_Invalid)
+                    << n << " cards, " << threes << " triples, " << fours << " fours, wild " << wild
+                    << ", forced " << forced;
+            }
+        }
+    }
+    EXPECT_GT(claimed, 20000);
 }
 
 // The whole hand's reading is remembered by its value counts, the wild value
