@@ -68,6 +68,39 @@ void TakeAllBombsOut(PlayingCards& h, TrialGuard& trial) {
     }
 }
 
+// Whether taking the rocket and then bombs out of the hand could leave
+// nothing. A bomb taken out is four cards: natural cards of one value and wild
+// cards for the rest (four wild cards, or three with a joker); the rocket is
+// the two jokers. So every value other than the wild value held one to three
+// times needs wild cards to fill its bombs up to four, and a lone joker three:
+// with fewer wild cards than that, something always stays. True for anything
+// else (and for cards no deck holds, which the trial itself must judge).
+bool BombsCouldEmpty(const PlayingCards& h) {
+    CCard cards[MAX_PLAY_CARDS];
+    const int n = h.CopyCards(cards);
+    const int w = EffectiveWild(h.m_laiziValue);
+    int cnt[CV_BigJoker + 1] = {};
+    int wild = 0;
+    for (int i = 0; i < n; ++i) {
+        const int v = cards[i].value;
+        if (!IsCardValue(v)) return true;
+        if (w > 0 && v == w) {
+            ++wild;
+        } else {
+            ++cnt[v];
+        }
+    }
+    int need = 0;
+    for (int v = CV_Min; v <= CV_Two; ++v) {
+        if (cnt[v] > 4) return true;
+        if (cnt[v] >= 1) need += 4 - cnt[v];
+    }
+    const int jokers = cnt[CV_SmallJoker] + cnt[CV_BigJoker];
+    if (cnt[CV_SmallJoker] > 1 || cnt[CV_BigJoker] > 1) return true;
+    if (jokers == 1) need += 3;
+    return need <= wild;
+}
+
 // The answer stands only when the move would be taken at the table: cards of
 // the seat's own hand that the legality check reads as the answered type and
 // whose value beats the play on the table. Anything else is -1, so that the
@@ -96,6 +129,20 @@ PlayingCards* AskedHand(CGame& g, int seat, const int* count, const CCard* out) 
 int CGame::AI_Patch3(int* count, CCard* out, int seat) {
     PlayingCards* hand = AskedHand(*this, seat, count, out);
     if (hand == nullptr || hand->m_nCardsCount < 1) return CT_Invalid;
+    const bool anyBomb = hand->tts_KingBomb == 1 || hand->tts_Bomb_num > 0;
+    if (anyBomb && hand->m_WillCount == 0 && !BombsCouldEmpty(*hand) && hand->AsLastRebuilt()) {
+        // The trial below would leave cards and answer no; taken from a hand
+        // as its last rebuild left it, with nothing else out, its undo gives
+        // back every card and table byte, and its only trace is the emptied
+        // tentative list, which it leaves whenever it took something. (Without
+        // the rocket or a bomb in the tables it takes nothing.)
+        int n = 0;
+        CCard cards[MAX_PLAY_CARDS];
+        const bool takes = (hand->tts_KingBomb == 1 && hand->Get_KingBomb_Cards(&n, cards, 0) == CT_KingBomb) ||
+                           (hand->tts_Bomb_num > 0 && hand->Get_Bomb_Cards(&n, cards, 0) == CT_Bomb);
+        if (takes) hand->ClearTentative();
+        return CT_Invalid;
+    }
     {
         TrialGuard trial(*hand);
         TakeAllBombsOut(*hand, trial);
