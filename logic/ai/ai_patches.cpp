@@ -4,6 +4,8 @@
 // two plays left against hands that cannot bomb) and the landlord's hold of
 // its only bomb. Every patch reads the three hands, tries plays only
 // tentatively and puts every card back before it answers.
+#include <cstring>
+
 #include "ai/ai_support.h"
 #include "cards/playing_cards.h"
 #include "cards/utils.h"
@@ -50,6 +52,7 @@ public:
         if (taken_) h_.Will_Un_play();
         taken_ = false;
     }
+    bool Took() const { return taken_; }
 
 private:
     PlayingCards& h_;
@@ -99,6 +102,59 @@ bool BombsCouldEmpty(const PlayingCards& h) {
     if (cnt[CV_SmallJoker] > 1 || cnt[CV_BigJoker] > 1) return true;
     if (jokers == 1) need += 3;
     return need <= wild;
+}
+
+// What the bombs patch's trial found lately, per hand: taking the rocket and
+// the bombs out of a hand with nothing else out, as its last rebuild left it,
+// runs the same way every time the hand holds the same cards with the same
+// wild value (its tables are then the same bytes), so its outcome is
+// remembered by those cards: whether it took anything out, and the reading
+// and cards of what was left.
+struct BombTrial {
+    const PlayingCards* owner = nullptr;
+    int wild = 0;
+    int count = -1;
+    CCard cards[MAX_PLAY_CARDS];
+    bool took = false;
+    int rest = CT_Invalid;
+    int restCount = 0;
+    CCard restCards[MAX_PLAY_CARDS];
+};
+
+constexpr int kBombTrials = 4;
+thread_local BombTrial g_bombTrials[kBombTrials];
+thread_local int g_nextBombTrial = 0;
+
+// The remembered trial of a hand that may use one (nothing out, as its last
+// rebuild left it) and holds the same cards with the same wild value, or null.
+BombTrial* RememberedTrial(const PlayingCards& h) {
+    CCard cards[MAX_PLAY_CARDS];
+    const int n = h.CopyCards(cards);
+    for (BombTrial& t : g_bombTrials) {
+        if (t.owner == &h && t.count == n && t.wild == h.m_laiziValue &&
+            std::memcmp(t.cards, cards, sizeof(CCard) * static_cast<size_t>(n)) == 0) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void RememberTrial(const PlayingCards& h, bool took, int rest, int restCount, const CCard* restCards) {
+    BombTrial* t = nullptr;
+    for (BombTrial& e : g_bombTrials) {
+        if (e.owner == &h) t = &e;
+    }
+    if (t == nullptr) {
+        t = &g_bombTrials[g_nextBombTrial];
+        g_nextBombTrial = (g_nextBombTrial + 1) % kBombTrials;
+    }
+    t->owner = &h;
+    t->wild = h.m_laiziValue;
+    t->count = h.CopyCards(t->cards);
+    t->took = took;
+    t->rest = rest;
+    t->restCount = rest == CT_Invalid ? 0 : restCount;
+    for (int i = 0; i < t->restCount; ++i) t->restCards[i] = restCards[i];
 }
 
 // The answer stands only when the move would be taken at the table: cards of
@@ -187,10 +243,24 @@ int CGame::AI_Patch2(int* count, CCard* out, int seat) {
     PlayingCards* hand = AskedHand(*this, seat, count, out);
     if (hand == nullptr || hand->tts_Bomb_num < 1) return CT_Invalid;
     int rest = CT_Invalid;
-    {
+    const bool repeatable = hand->m_WillCount == 0 && hand->AsLastRebuilt();
+    if (const BombTrial* seen = repeatable ? RememberedTrial(*hand) : nullptr) {
+        // The trial's undo would give back every card and table byte; what it
+        // leaves is the emptied tentative list (when it took something) and,
+        // for a rest that is one play, that play.
+        if (seen->took) hand->ClearTentative();
+        rest = seen->rest;
+        if (rest != CT_Invalid) {
+            *count = seen->restCount;
+            for (int i = 0; i < seen->restCount; ++i) out[i] = seen->restCards[i];
+        }
+    } else {
         TrialGuard trial(*hand);
         TakeAllBombsOut(*hand, trial);
         rest = hand->Get_Current_All_Cards(count, out, 0);
+        const bool took = trial.Took();
+        trial.Restore();
+        if (repeatable) RememberTrial(*hand, took, rest, rest == CT_Invalid ? 0 : *count, out);
     }
     if (rest == CT_Invalid) return CT_Invalid;
     // Leading: the rest goes first and the bombs are kept.

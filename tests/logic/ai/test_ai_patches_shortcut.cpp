@@ -1,9 +1,11 @@
-// The "only bombs left" patch decides without its trial when the hand holds
-// more than bombs and the rocket could ever take out: on random hands of
-// bombs, rockets, wild cards and a few other cards, with and without a wild
-// value, leading and following, the answer, the cards answered and every byte
-// of the hand are those of the trial (the shortcut off with the undo
-// snapshots).
+// The bombs patches without their trials: the "only bombs left" patch
+// decides without it when the hand holds more than bombs and the rocket could
+// ever take out, and the "bombs plus one play" patch remembers what its trial
+// left of a hand it saw with the same cards. On random hands of bombs,
+// rockets, wild cards and a few other cards, with and without a wild value,
+// leading and following, asked twice in a row, the answers, the cards
+// answered and every byte of the hand are those of the trials (the shortcuts
+// off with the undo snapshots).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,7 +80,10 @@ struct Answer {
     }
 };
 
-Answer Ask(const Position& p) {
+using Patch = int (CGame::*)(int*, CCard*, int);
+
+// The patch's answers to the position, asked twice.
+std::vector<Answer> Ask(const Position& p, Patch patch) {
     ai_test::Table table;
     table.m_current_laiziValue = p.wild;
     table.Set(0, "3");
@@ -101,45 +106,55 @@ Answer Ask(const Position& p) {
         table.m_currentPlayCardsValue =
             CGame_Base::CarculateCardsValue(table.m_currentPlayCardsType, n, cards.data(), p.wild);
     }
-    Answer a;
-    CCard out[MAX_PLAY_CARDS] = {};
-    a.type = table.AI_Patch3(&a.count, out, 2);
-    const auto* o = reinterpret_cast<const unsigned char*>(out);
-    a.out.assign(o, o + sizeof(out));
-    const auto* h = reinterpret_cast<const unsigned char*>(hand);
-    a.hand.assign(h, h + sizeof(PlayingCards));
-    return a;
+    std::vector<Answer> answers;
+    for (int ask = 0; ask < 2; ++ask) {
+        Answer a;
+        CCard out[MAX_PLAY_CARDS] = {};
+        a.type = (table.*patch)(&a.count, out, 2);
+        const auto* o = reinterpret_cast<const unsigned char*>(out);
+        a.out.assign(o, o + sizeof(out));
+        const auto* h = reinterpret_cast<const unsigned char*>(hand);
+        a.hand.assign(h, h + sizeof(PlayingCards));
+        answers.push_back(a);
+    }
+    return answers;
 }
 
 }  // namespace
 
-TEST(BombsOnlyShortcutTest, AnswersAndHandsAreThoseOfTheTrial) {
+TEST(BombsShortcutTest, AnswersAndHandsAreThoseOfTheTrials) {
     PinClock(1767225600);
-    std::mt19937 rng(2026u);
-    long rebuildsWith = 0, rebuildsWithout = 0;
-    int bombsOnly = 0, moreThanBombs = 0;
-    for (int k = 0; k < 4000; ++k) {
-        const Position p = RandomPosition(rng);
-        long compared = 0, differed = 0;
-        PlayingCards::UseRebuildMemo(false);
-        PlayingCards::CrossCheckDecomposition(true);
-        const Answer with = Ask(p);
-        PlayingCards::CrossCheckTotals(&compared, &differed);
-        rebuildsWith += compared;
-        PlayingCards::CrossCheckDecomposition(true);
-        PlayingCards::UseUndoSnapshots(false);
-        const Answer without = Ask(p);
-        PlayingCards::UseUndoSnapshots(true);
-        PlayingCards::CrossCheckTotals(&compared, &differed);
-        rebuildsWithout += compared;
-        PlayingCards::CrossCheckDecomposition(false);
-        PlayingCards::UseRebuildMemo(true);
-        ASSERT_TRUE(with == without) << "position " << k;
-        (with.type == CT_Invalid ? moreThanBombs : bombsOnly) += 1;
+    struct Case {
+        Patch patch;
+        const char* name;
+    };
+    for (const Case& c : {Case{&CGame::AI_Patch3, "only bombs"}, Case{&CGame::AI_Patch2, "bombs plus one"}}) {
+        std::mt19937 rng(2026u);
+        long rebuildsWith = 0, rebuildsWithout = 0;
+        int answered = 0, declined = 0;
+        for (int k = 0; k < 4000; ++k) {
+            const Position p = RandomPosition(rng);
+            long compared = 0, differed = 0;
+            PlayingCards::UseRebuildMemo(false);
+            PlayingCards::CrossCheckDecomposition(true);
+            const std::vector<Answer> with = Ask(p, c.patch);
+            PlayingCards::CrossCheckTotals(&compared, &differed);
+            rebuildsWith += compared;
+            PlayingCards::CrossCheckDecomposition(true);
+            PlayingCards::UseUndoSnapshots(false);
+            const std::vector<Answer> without = Ask(p, c.patch);
+            PlayingCards::UseUndoSnapshots(true);
+            PlayingCards::CrossCheckTotals(&compared, &differed);
+            rebuildsWithout += compared;
+            PlayingCards::CrossCheckDecomposition(false);
+            PlayingCards::UseRebuildMemo(true);
+            ASSERT_TRUE(with == without) << c.name << ", position " << k;
+            (with[0].type == CT_Invalid ? declined : answered) += 1;
+        }
+        // Both answers were common, and the shortcuts saved trials.
+        EXPECT_GT(answered, 200) << c.name;
+        EXPECT_GT(declined, 1000) << c.name;
+        EXPECT_LT(rebuildsWith, rebuildsWithout - 1000) << c.name;
     }
     UnpinClock();
-    // Both answers were common, and the shortcut saved trials.
-    EXPECT_GT(bombsOnly, 200);
-    EXPECT_GT(moreThanBombs, 1000);
-    EXPECT_LT(rebuildsWith, rebuildsWithout - 1000);
 }
