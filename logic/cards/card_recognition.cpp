@@ -476,7 +476,18 @@ int CGame_Base::CheckCardsType(int n, CCard* cards, signed char wild, signed cha
             if (++t.cnt[v] > 4) overfull = true;
         }
     }
-    if (!valid || !ordered || t.W >= 2) SortCards(n, cards, w);
+    if (!valid || !ordered) {
+        SortCards(n, cards, w);
+    } else if (t.W >= 2) {
+        // In the card order already: the card order's exchanges only turn
+        // the block of wild cards at the end round (each exchanges places
+        // with every later one), which is what this does directly.
+        for (int i = n - t.W, j = n - 1; i < j; ++i, --j) {
+            const CCard c = cards[i];
+            cards[i] = cards[j];
+            cards[j] = c;
+        }
+    }
     if (!valid || t.W > 4 || overfull) return CT_Invalid;
 
     if (n == 1) return CT_Single;
