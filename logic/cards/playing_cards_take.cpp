@@ -2,6 +2,7 @@
 // computer players' tentative plays with their undo.
 #include "cards/playing_cards.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "cards/utils.h"
@@ -441,23 +442,22 @@ int PlayingCards::Get_TSArray_Cards(int* count, CCard* out, int k, int* values) 
 // hand copy is changed only when every card was found.
 bool PlayingCards::RemoveFromHand(CCard* hand, int* n, int count, const CCard* cards,
                                   signed char* slots) {
-    CCard work[MAX_PLAY_CARDS];
+    // The cards as words (colour and value together), compared whole.
+    uint64_t work[MAX_PLAY_CARDS];
     int wn = *n;
-    for (int i = 0; i < wn; ++i) work[i] = hand[i];
+    if (wn < 0 || wn > MAX_PLAY_CARDS) return false;
+    std::memcpy(work, hand, sizeof(CCard) * static_cast<size_t>(wn));
     for (int c = 0; c < count; ++c) {
-        int at = -1;
-        for (int i = 0; i < wn; ++i) {
-            if (work[i].value == cards[c].value && work[i].color == cards[c].color) {
-                at = i;
-                break;
-            }
-        }
-        if (at < 0) return false;
+        uint64_t want;
+        std::memcpy(&want, &cards[c], sizeof want);
+        int at = 0;
+        while (at < wn && work[at] != want) ++at;
+        if (at == wn) return false;
         if (slots != nullptr) slots[c] = static_cast<signed char>(at);
-        for (int i = at; i + 1 < wn; ++i) work[i] = work[i + 1];
+        std::memmove(work + at, work + at + 1, sizeof(uint64_t) * static_cast<size_t>(wn - at - 1));
         --wn;
     }
-    for (int i = 0; i < wn; ++i) hand[i] = work[i];
+    std::memcpy(hand, work, sizeof(CCard) * static_cast<size_t>(wn));
     *n = wn;
     return true;
 }
