@@ -131,8 +131,19 @@ constexpr RandLaneWeights kFirstDrawLanes = LaneWeights();
 struct SeedWords {
     bool valid = false;
     uint32_t seed = 0;
+    uint32_t sum = 0;  // the first draw's weighted sum of the words (mod 2^32)
     alignas(32) uint32_t word[kRandLanes] = {};
 };
+
+// The weighted sum of the steps: what the sum gains from one seed to the next
+// before the words that pass the modulus are taken back by it.
+constexpr uint32_t StepSum() {
+    uint32_t sum = 0;
+    for (int i = 0; i < kRandLanes; ++i) sum += kFirstDrawLanes.w[i] * kSeedWordSteps.p[i];
+    return sum;
+}
+
+constexpr uint32_t kStepSum = StepSum();
 
 SeedWords g_seedWords;
 
@@ -151,6 +162,9 @@ void SeedFromScratch(uint32_t seed, SeedWords* s) {
         s->word[i] = static_cast<uint32_t>(word);
     }
     s->word[kRandLanes - 1] = 0;
+    uint32_t sum = 0;
+    for (int i = 0; i < kRandLanes; ++i) sum += kFirstDrawLanes.w[i] * s->word[i];
+    s->sum = sum;
     s->seed = seed;
     s->valid = true;
 }
@@ -168,19 +182,23 @@ int FirstRandAfterSeed(uint32_t seed) {
         // taken mod 2^31 - 1 it is the smaller of the sum and the sum less the
         // modulus (which wraps round to a larger number when the sum is below
         // it). The padding lane stays 0.
+        // The sum is linear in the words: it gains the steps' sum and loses
+        // the modulus times the weights of the words that passed it.
         constexpr uint32_t m = static_cast<uint32_t>(kRandModulus);
+        uint32_t wrapped = 0;
         for (int i = 0; i < kRandLanes; ++i) {
             const uint32_t t = s.word[i] + kSeedWordSteps.p[i];
             const uint32_t u = t - m;
+            const uint32_t passed = 0u - static_cast<uint32_t>(t >= m);  // all ones when it passed
             s.word[i] = t < u ? t : u;
+            wrapped += kFirstDrawLanes.w[i] & passed;
         }
+        s.sum += kStepSum - m * wrapped;
         s.seed = seed;
     } else if (!s.valid || s.seed != seed) {
         SeedFromScratch(seed, &s);
     }
-    uint32_t sum = 0;
-    for (int i = 0; i < kRandLanes; ++i) sum += kFirstDrawLanes.w[i] * s.word[i];
-    return static_cast<int>(sum >> 1);
+    return static_cast<int>(s.sum >> 1);
 }
 
 }  // namespace
