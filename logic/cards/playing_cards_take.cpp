@@ -18,13 +18,17 @@ public:
 
     bool Take(int value) {
         if (taken_ >= MAX_PLAY_CARDS || !IsCardValue(value)) return false;
-        for (int i = 0; i < n_; ++i) {
+        // Every card of the value before the one taken last was taken
+        // already, so the search goes on from there.
+        for (int i = from_[value]; i < n_; ++i) {
             if (cards_[i].value == value) {
                 out_[taken_++] = cards_[i];
                 cards_[i].value = CV_MarkScratch;
+                from_[value] = static_cast<signed char>(i + 1);
                 return true;
             }
         }
+        from_[value] = static_cast<signed char>(n_);
         return false;
     }
     // Takes `k` cards of `value`; false when fewer were there.
@@ -42,6 +46,7 @@ private:
     int n_ = 0;
     CCard* out_;
     int taken_ = 0;
+    signed char from_[CV_BigJoker + 1] = {};  // per value: where its next card may stand
 };
 
 // The number of usable entries of a table: its count, kept within the table's
