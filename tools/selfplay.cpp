@@ -89,9 +89,11 @@ const LevelSizes* FindLevelSizes(int mode) {
 // at the selection.
 bool IsPlayableLevel(int mode) { return CGame::CheckisCrarck1(mode) == 0 && CGame::HasCrarckPreset(mode) == 0; }
 
+// A seat's cards as the facade shows them; only the first `count` are read
+// (ReadHands writes them), so the rest is left unwritten.
 struct Hand {
     int count = 0;
-    CCard cards[MAX_PLAY_CARDS] = {};
+    CCard cards[MAX_PLAY_CARDS];
 };
 
 class RoundChecker {

@@ -4,6 +4,8 @@
 // two plays left against hands that cannot bomb) and the landlord's hold of
 // its only bomb. Every patch reads the three hands, tries plays only
 // tentatively and puts every card back before it answers.
+#include <cstring>
+
 #include "ai/ai_support.h"
 #include "cards/playing_cards.h"
 #include "cards/utils.h"
@@ -50,6 +52,7 @@ public:
         if (taken_) h_.Will_Un_play();
         taken_ = false;
     }
+    bool Took() const { return taken_; }
 
 private:
     PlayingCards& h_;
@@ -66,6 +69,92 @@ void TakeAllBombsOut(PlayingCards& h, TrialGuard& trial) {
     for (int round = 0; round < PlayingCards::kMaxBombs && h.tts_Bomb_num > 0; ++round) {
         if (h.Get_Bomb_Cards(&n, cards, 0) != CT_Bomb || !trial.Take(n, cards)) break;
     }
+}
+
+// Whether taking the rocket and then bombs out of the hand could leave
+// nothing. A bomb taken out is four cards: natural cards of one value and wild
+// cards for the rest (four wild cards, or three with a joker); the rocket is
+// the two jokers. So every value other than the wild value held one to three
+// times needs wild cards to fill its bombs up to four, and a lone joker three:
+// with fewer wild cards than that, something always stays. True for anything
+// else (and for cards no deck holds, which the trial itself must judge).
+bool BombsCouldEmpty(const PlayingCards& h) {
+    CCard cards[MAX_PLAY_CARDS];
+    const int n = h.CopyCards(cards);
+    const int w = EffectiveWild(h.m_laiziValue);
+    int cnt[CV_BigJoker + 1] = {};
+    int wild = 0;
+    for (int i = 0; i < n; ++i) {
+        const int v = cards[i].value;
+        if (!IsCardValue(v)) return true;
+        if (w > 0 && v == w) {
+            ++wild;
+        } else {
+            ++cnt[v];
+        }
+    }
+    int need = 0;
+    for (int v = CV_Min; v <= CV_Two; ++v) {
+        if (cnt[v] > 4) return true;
+        if (cnt[v] >= 1) need += 4 - cnt[v];
+    }
+    const int jokers = cnt[CV_SmallJoker] + cnt[CV_BigJoker];
+    if (cnt[CV_SmallJoker] > 1 || cnt[CV_BigJoker] > 1) return true;
+    if (jokers == 1) need += 3;
+    return need <= wild;
+}
+
+// What the bombs patch's trial found lately, per hand: taking the rocket and
+// the bombs out of a hand with nothing else out, as its last rebuild left it,
+// runs the same way every time the hand holds the same cards with the same
+// wild value (its tables are then the same bytes), so its outcome is
+// remembered by those cards: whether it took anything out, and the reading
+// and cards of what was left.
+struct BombTrial {
+    const PlayingCards* owner = nullptr;
+    int wild = 0;
+    int count = -1;
+    CCard cards[MAX_PLAY_CARDS];
+    bool took = false;
+    int rest = CT_Invalid;
+    int restCount = 0;
+    CCard restCards[MAX_PLAY_CARDS];
+};
+
+constexpr int kBombTrials = 4;
+thread_local BombTrial g_bombTrials[kBombTrials];
+thread_local int g_nextBombTrial = 0;
+
+// The remembered trial of a hand that may use one (nothing out, as its last
+// rebuild left it) and holds the same cards with the same wild value, or null.
+BombTrial* RememberedTrial(const PlayingCards& h) {
+    CCard cards[MAX_PLAY_CARDS];
+    const int n = h.CopyCards(cards);
+    for (BombTrial& t : g_bombTrials) {
+        if (t.owner == &h && t.count == n && t.wild == h.m_laiziValue &&
+            std::memcmp(t.cards, cards, sizeof(CCard) * static_cast<size_t>(n)) == 0) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void RememberTrial(const PlayingCards& h, bool took, int rest, int restCount, const CCard* restCards) {
+    BombTrial* t = nullptr;
+    for (BombTrial& e : g_bombTrials) {
+        if (e.owner == &h) t = &e;
+    }
+    if (t == nullptr) {
+        t = &g_bombTrials[g_nextBombTrial];
+        g_nextBombTrial = (g_nextBombTrial + 1) % kBombTrials;
+    }
+    t->owner = &h;
+    t->wild = h.m_laiziValue;
+    t->count = h.CopyCards(t->cards);
+    t->took = took;
+    t->rest = rest;
+    t->restCount = rest == CT_Invalid ? 0 : restCount;
+    for (int i = 0; i < t->restCount; ++i) t->restCards[i] = restCards[i];
 }
 
 // The answer stands only when the move would be taken at the table: cards of
@@ -96,6 +185,20 @@ PlayingCards* AskedHand(CGame& g, int seat, const int* count, const CCard* out) 
 int CGame::AI_Patch3(int* count, CCard* out, int seat) {
     PlayingCards* hand = AskedHand(*this, seat, count, out);
     if (hand == nullptr || hand->m_nCardsCount < 1) return CT_Invalid;
+    const bool anyBomb = hand->tts_KingBomb == 1 || hand->tts_Bomb_num > 0;
+    if (anyBomb && hand->m_WillCount == 0 && !BombsCouldEmpty(*hand) && hand->AsLastRebuilt()) {
+        // The trial below would leave cards and answer no; taken from a hand
+        // as its last rebuild left it, with nothing else out, its undo gives
+        // back every card and table byte, and its only trace is the emptied
+        // tentative list, which it leaves whenever it took something. (Without
+        // the rocket or a bomb in the tables it takes nothing.)
+        int n = 0;
+        CCard cards[MAX_PLAY_CARDS];
+        const bool takes = (hand->tts_KingBomb == 1 && hand->Get_KingBomb_Cards(&n, cards, 0) == CT_KingBomb) ||
+                           (hand->tts_Bomb_num > 0 && hand->Get_Bomb_Cards(&n, cards, 0) == CT_Bomb);
+        if (takes) hand->ClearTentative();
+        return CT_Invalid;
+    }
     {
         TrialGuard trial(*hand);
         TakeAllBombsOut(*hand, trial);
@@ -140,10 +243,24 @@ int CGame::AI_Patch2(int* count, CCard* out, int seat) {
     PlayingCards* hand = AskedHand(*this, seat, count, out);
     if (hand == nullptr || hand->tts_Bomb_num < 1) return CT_Invalid;
     int rest = CT_Invalid;
-    {
+    const bool repeatable = hand->m_WillCount == 0 && hand->AsLastRebuilt();
+    if (const BombTrial* seen = repeatable ? RememberedTrial(*hand) : nullptr) {
+        // The trial's undo would give back every card and table byte; what it
+        // leaves is the emptied tentative list (when it took something) and,
+        // for a rest that is one play, that play.
+        if (seen->took) hand->ClearTentative();
+        rest = seen->rest;
+        if (rest != CT_Invalid) {
+            *count = seen->restCount;
+            for (int i = 0; i < seen->restCount; ++i) out[i] = seen->restCards[i];
+        }
+    } else {
         TrialGuard trial(*hand);
         TakeAllBombsOut(*hand, trial);
         rest = hand->Get_Current_All_Cards(count, out, 0);
+        const bool took = trial.Took();
+        trial.Restore();
+        if (repeatable) RememberTrial(*hand, took, rest, rest == CT_Invalid ? 0 : *count, out);
     }
     if (rest == CT_Invalid) return CT_Invalid;
     // Leading: the rest goes first and the bombs are kept.

@@ -37,6 +37,42 @@ int CGame_Base::SortBtoSIntArray(int* values, int n) {
     return 0;
 }
 
+namespace {
+
+// Long lists (a whole hand or the deck) go through the same exchanges with
+// the comparison worked out once per card: card a gives way to a later card b
+// when a is a marker or an empty slot (above a joker), when a is of value w
+// and b is no marker, or when b is a natural card below a. With the rank of a
+// value (its own for a natural card, 18 for w, 19 above a joker) that is: b's
+// rank below a's, or both equal and 18 or more.
+constexpr int kRankedSortFrom = 12;
+
+void SortByRanks(CCard* cards, int from, int n, int w) {
+    int rank[MAX_DECK_CARDS];
+    for (int k = from; k < n; ++k) {
+        const int v = cards[k].value;
+        rank[k] = v > CV_BigJoker ? 19 : (v == w ? 18 : v);
+    }
+    for (int i = from; i < n - 1; ++i) {
+        int ri = rank[i];
+        int below = ri + (ri >= 18 ? 1 : 0);  // card j goes before i when its rank is below this
+        for (int j = i + 1; j < n; ++j) {
+            const int rj = rank[j];
+            if (rj < below) {
+                const CCard t = cards[i];
+                cards[i] = cards[j];
+                cards[j] = t;
+                rank[j] = ri;
+                ri = rj;
+                below = ri + (ri >= 18 ? 1 : 0);
+            }
+        }
+        rank[i] = ri;
+    }
+}
+
+}  // namespace
+
 // Every list handed between the parts of the game is kept in this order, and
 // code that takes "the first card of a value" depends on the colours of equal
 // cards landing exactly where these exchanges put them. Do not replace it
@@ -66,6 +102,10 @@ int CGame_Base::SortCards(int n, CCard* cards, int w) {
         }
     }
     if (wilds >= 0) from = n - wilds;
+    if (n - from >= kRankedSortFrom) {
+        SortByRanks(cards, from, n, w);
+        return 0;
+    }
     for (int i = from; i < n - 1; ++i) {
         for (int j = i + 1; j < n; ++j) {
             const int a = cards[i].value;

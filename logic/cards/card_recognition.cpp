@@ -355,6 +355,48 @@ constexpr int kTryOrder[] = {
     CT_ThreeD, CT_ThreeTD, CT_FourD, CT_FourTD,
 };
 
+// The sizes each test of the try order can answer yes for: every test starts
+// by refusing any other number of cards.
+constexpr bool SizeFits(int type, int n) {
+    switch (type) {
+        case CT_Double: return n == 2;
+        case CT_Three: return n == 3;
+        case CT_Three1: return n == 4;
+        case CT_Three2: return n == 5;
+        case CT_SingleS: return n >= 5 && n <= 12;
+        case CT_DoubleS: return n >= 6 && n % 2 == 0;
+        case CT_ThreeS: return n >= 6 && n <= 18 && n % 3 == 0;
+        case CT_ThreeD: return n == 8 || n == 12 || n == 16 || n == 20;
+        case CT_ThreeTD: return n == 10 || n == 15 || n == 20;
+        case CT_FourD: return n == 6;
+        case CT_FourTD: return n == 8;
+        default: return true;
+    }
+}
+
+// Per size, the tests of the try order that can answer yes, in that order,
+// so that a set is put only to those.
+struct SizeTries {
+    int count = 0;
+    int type[11] = {};
+};
+
+struct TryTable {
+    SizeTries bySize[MAX_PLAY_CARDS + 1];
+};
+
+constexpr TryTable BuildTryTable() {
+    TryTable out;
+    for (int n = 0; n <= MAX_PLAY_CARDS; ++n) {
+        for (const int type : kTryOrder) {
+            if (SizeFits(type, n)) out.bySize[n].type[out.bySize[n].count++] = type;
+        }
+    }
+    return out;
+}
+
+constexpr TryTable kTryTable = BuildTryTable();
+
 }  // namespace
 
 // ---- Shared with the readings ----------------------------------------------
@@ -418,6 +460,7 @@ int CGame_Base::CheckCardsType(int n, CCard* cards, signed char wild, signed cha
     t.W = 0;
     bool ordered = true;
     bool valid = true;
+    bool overfull = false;  // five cards of one value, which no deck holds
     int last = 0;
     for (int i = 0; i < n; ++i) {
         const int v = cards[i].value;
@@ -430,15 +473,22 @@ int CGame_Base::CheckCardsType(int n, CCard* cards, signed char wild, signed cha
         } else {
             if (t.W > 0 || v < last) ordered = false;
             last = v;
-            ++t.cnt[v];
+            if (++t.cnt[v] > 4) overfull = true;
         }
     }
-    if (!valid || !ordered || t.W >= 2) SortCards(n, cards, w);
-    if (!valid || t.W > 4) return CT_Invalid;
-    // No deck holds five cards of one value.
-    for (int v = CV_Min; v <= CV_BigJoker; ++v) {
-        if (t.cnt[v] > 4) return CT_Invalid;
+    if (!valid || !ordered) {
+        SortCards(n, cards, w);
+    } else if (t.W >= 2) {
+        // In the card order already: the card order's exchanges only turn
+        // the block of wild cards at the end round (each exchanges places
+        // with every later one), which is what this does directly.
+        for (int i = n - t.W, j = n - 1; i < j; ++i, --j) {
+            const CCard c = cards[i];
+            cards[i] = cards[j];
+            cards[j] = c;
+        }
     }
+    if (!valid || t.W > 4 || overfull) return CT_Invalid;
 
     if (n == 1) return CT_Single;
     if (IsRocket(t)) return CT_KingBomb;
@@ -453,8 +503,9 @@ int CGame_Base::CheckCardsType(int n, CCard* cards, signed char wild, signed cha
         return test(t) ? static_cast<int>(forced) : static_cast<int>(CT_Invalid);
     }
 
-    for (const int type : kTryOrder) {
-        if (TestOf(type)(t)) return type;
+    const SizeTries& tries = kTryTable.bySize[n];
+    for (int k = 0; k < tries.count; ++k) {
+        if (TestOf(tries.type[k])(t)) return tries.type[k];
     }
     return CT_Invalid;
 }

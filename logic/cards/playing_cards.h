@@ -134,6 +134,10 @@ public:
     // working list (the straights then read them).
     static void CrossCheckDecomposition(bool on);
     static void CrossCheckTotals(long* compared, long* differed, long* keptWild = nullptr);
+    // Test seam: with the undo snapshots off (for the calling thread), undoing
+    // a trial always rebuilds the hand instead of restoring the bytes its last
+    // rebuild left. On by default.
+    static void UseUndoSnapshots(bool on);
     // Puts the hand in the card order with m_laiziValue.
     void SortCards2();
     // Bomb table ascending by strength when wild cards are involved; -1 when
@@ -235,6 +239,13 @@ public:
     // Puts every tentatively taken card back, the hand in its order from
     // before; 0, -1 when nothing was taken.
     int Will_Un_play();
+    // True when the cards, the wild value and every byte the rebuild writes
+    // are those the hand's last rebuild in play() or Will_Un_play() left (so
+    // that a trial and its undo would give them back unchanged).
+    bool AsLastRebuilt() const;
+    // Empties the tentative list (count, cards and slots) as an undo leaves
+    // it, without putting anything back.
+    void ClearTentative();
 
     // ---- Statistics --------------------------------------------------------
 
@@ -264,6 +275,9 @@ private:
     const unsigned char* HandBytes() const;
     unsigned char* HandBytes();
     void ClearTables();
+    // The undo's snapshot of the hand's last rebuild (playing_cards_take.cpp).
+    void RememberRebuild() const;
+    bool RestoreRebuild(int n, const CCard* cards);
     // The rebuild's memo (see FlushCardsTable): the tables of a hand rebuilt
     // lately with these value counts and wild value, or false.
     bool RecallTables(uint64_t key);

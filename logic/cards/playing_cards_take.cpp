@@ -2,6 +2,9 @@
 // computer players' tentative plays with their undo.
 #include "cards/playing_cards.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "cards/utils.h"
 
 namespace {
@@ -15,13 +18,17 @@ public:
 
     bool Take(int value) {
         if (taken_ >= MAX_PLAY_CARDS || !IsCardValue(value)) return false;
-        for (int i = 0; i < n_; ++i) {
+        // Every card of the value before the one taken last was taken
+        // already, so the search goes on from there.
+        for (int i = from_[value]; i < n_; ++i) {
             if (cards_[i].value == value) {
                 out_[taken_++] = cards_[i];
                 cards_[i].value = CV_MarkScratch;
+                from_[value] = static_cast<signed char>(i + 1);
                 return true;
             }
         }
+        from_[value] = static_cast<signed char>(n_);
         return false;
     }
     // Takes `k` cards of `value`; false when fewer were there.
@@ -39,6 +46,7 @@ private:
     int n_ = 0;
     CCard* out_;
     int taken_ = 0;
+    signed char from_[CV_BigJoker + 1] = {};  // per value: where its next card may stand
 };
 
 // The number of usable entries of a table: its count, kept within the table's
@@ -82,7 +90,110 @@ void WriteLogCards(const char* what, int count, const CCard* cards) {
     for (int i = 0; i < count; ++i) WriteLog("  %d/%d", cards[i].color, cards[i].value);
 }
 
+// What a rebuild left lately in a few hands: the cards as they stood after
+// it, the wild value, and every byte it wrote. A rebuild's tables are a
+// function of the cards and the wild value alone, so a hand that comes back
+// to exactly these cards with this wild value (a trial undone) would be
+// rebuilt into exactly these bytes: they are copied back instead. The hand
+// object only picks the record; what decides is that the cards and the wild
+// value are equal, so a hand changed in between (or another object at the
+// same address) never gets another hand's tables.
+constexpr int kRecordTableBytes = 200;
+constexpr int kRecords = 4;
+
+struct RebuildRecord {
+    const PlayingCards* owner = nullptr;
+    int wild = 0;
+    int count = -1;
+    CCard cards[MAX_PLAY_CARDS];
+    unsigned char tables[kRecordTableBytes];
+    signed char wildCount = 0;
+    int plays = 0;
+    int power = 0;
+};
+
+thread_local RebuildRecord g_records[kRecords];
+thread_local int g_nextRecord = 0;
+thread_local bool g_undoSnapshotsOn = true;
+
+// The bytes the rebuild writes besides the wild count and the two numbers:
+// the counts and tables from tts_Value_num up to the exchange list (which is
+// not the rebuild's).
+size_t TableBytes(const PlayingCards& h) {
+    return static_cast<size_t>(reinterpret_cast<const unsigned char*>(&h.tts_Exchange_num) -
+                               reinterpret_cast<const unsigned char*>(h.tts_Value_num));
+}
+
+RebuildRecord* RecordOf(const PlayingCards* h) {
+    for (RebuildRecord& r : g_records) {
+        if (r.owner == h) return &r;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void PlayingCards::UseUndoSnapshots(bool on) {
+    g_undoSnapshotsOn = on;
+    for (RebuildRecord& r : g_records) r = RebuildRecord{};
+}
+
+// Called right after a rebuild that answered 0 (the hand was usable, so it
+// now stands in the card order).
+void PlayingCards::RememberRebuild() const {
+    if (!g_undoSnapshotsOn || TableBytes(*this) > sizeof(RebuildRecord::tables)) return;
+    RebuildRecord* r = RecordOf(this);
+    if (r == nullptr) {
+        r = &g_records[g_nextRecord];
+        g_nextRecord = (g_nextRecord + 1) % kRecords;
+        r->owner = this;
+    }
+    r->wild = m_laiziValue;
+    r->count = CopyCards(r->cards);
+    std::memcpy(r->tables, tts_Value_num, TableBytes(*this));
+    r->wildCount = tts_Laizi_num;
+    r->plays = m_PlayNum;
+    r->power = m_CardsPower;
+}
+
+// When the n cards and the wild value are those of the hand's last
+// remembered rebuild, stores them with that rebuild's bytes (what rebuilding
+// them would write) and answers true.
+bool PlayingCards::RestoreRebuild(int n, const CCard* cards) {
+    if (!g_undoSnapshotsOn) return false;
+    const RebuildRecord* r = RecordOf(this);
+    if (r == nullptr || r->count != n || r->wild != m_laiziValue ||
+        std::memcmp(r->cards, cards, sizeof(CCard) * static_cast<size_t>(n)) != 0) {
+        return false;
+    }
+    StoreCards(n, cards);
+    std::memcpy(tts_Value_num, r->tables, TableBytes(*this));
+    tts_Laizi_num = r->wildCount;
+    m_PlayNum = r->plays;
+    m_CardsPower = r->power;
+    return true;
+}
+
+bool PlayingCards::AsLastRebuilt() const {
+    if (!g_undoSnapshotsOn) return false;
+    const RebuildRecord* r = RecordOf(this);
+    if (r == nullptr || r->count != m_nCardsCount || r->wild != m_laiziValue || r->count < 0 ||
+        r->wildCount != tts_Laizi_num || r->plays != m_PlayNum || r->power != m_CardsPower) {
+        return false;
+    }
+    CCard cards[MAX_PLAY_CARDS];
+    const int n = CopyCards(cards);
+    return n == r->count && std::memcmp(r->cards, cards, sizeof(CCard) * static_cast<size_t>(n)) == 0 &&
+           std::memcmp(r->tables, tts_Value_num, TableBytes(*this)) == 0;
+}
+
+void PlayingCards::ClearTentative() {
+    m_WillCount = 0;
+    // The cards follow the count byte for byte in the packed layout.
+    std::memset(reinterpret_cast<unsigned char*>(&m_WillCount) + sizeof(m_WillCount), 0,
+                sizeof(CCard) * MAX_PLAY_CARDS);
+    std::memset(m_WillSlots, 0, sizeof(m_WillSlots));
+}
 
 int PlayingCards::Get_Single_Cards(int* count, CCard* out, int index) {
     if (count == nullptr || out == nullptr || index < 0 ||
@@ -336,23 +447,22 @@ int PlayingCards::Get_TSArray_Cards(int* count, CCard* out, int k, int* values) 
 // hand copy is changed only when every card was found.
 bool PlayingCards::RemoveFromHand(CCard* hand, int* n, int count, const CCard* cards,
                                   signed char* slots) {
-    CCard work[MAX_PLAY_CARDS];
+    // The cards as words (colour and value together), compared whole.
+    uint64_t work[MAX_PLAY_CARDS];
     int wn = *n;
-    for (int i = 0; i < wn; ++i) work[i] = hand[i];
+    if (wn < 0 || wn > MAX_PLAY_CARDS) return false;
+    std::memcpy(work, hand, sizeof(CCard) * static_cast<size_t>(wn));
     for (int c = 0; c < count; ++c) {
-        int at = -1;
-        for (int i = 0; i < wn; ++i) {
-            if (work[i].value == cards[c].value && work[i].color == cards[c].color) {
-                at = i;
-                break;
-            }
-        }
-        if (at < 0) return false;
+        uint64_t want;
+        std::memcpy(&want, &cards[c], sizeof want);
+        int at = 0;
+        while (at < wn && work[at] != want) ++at;
+        if (at == wn) return false;
         if (slots != nullptr) slots[c] = static_cast<signed char>(at);
-        for (int i = at; i + 1 < wn; ++i) work[i] = work[i + 1];
+        std::memmove(work + at, work + at + 1, sizeof(uint64_t) * static_cast<size_t>(wn - at - 1));
         --wn;
     }
-    for (int i = 0; i < wn; ++i) hand[i] = work[i];
+    std::memcpy(hand, work, sizeof(CCard) * static_cast<size_t>(wn));
     *n = wn;
     return true;
 }
@@ -401,7 +511,7 @@ int PlayingCards::play(int count, CCard* cards) {
     if (bomb) ++m_BombPlayed;
 
     StoreCards(n, hand);
-    FlushCardsTable();
+    if (FlushCardsTable() == 0) RememberRebuild();
     return 0;
 }
 
@@ -448,17 +558,15 @@ int PlayingCards::Will_Un_play() {
         hand[at].value = m_WillCards[c].value;
         ++n;
     }
-    m_WillCount = 0;
     // Nothing of the trial stays behind in the hand.
-    for (int i = 0; i < MAX_PLAY_CARDS; ++i) {
-        m_WillCards[i].color = 0;
-        m_WillCards[i].value = 0;
-        m_WillSlots[i] = 0;
-    }
+    ClearTentative();
+    // Usually the hand is back to the cards of its last rebuild, which stood
+    // in the card order: its bytes are restored.
+    if (RestoreRebuild(n, hand)) return 0;
     // If something else reordered the hand in between, the slots no longer
     // fit: the card order is restored by sorting.
     SortIfNeeded(hand, n, Wild());
     StoreCards(n, hand);
-    FlushCardsTable();
+    if (FlushCardsTable() == 0) RememberRebuild();
     return 0;
 }

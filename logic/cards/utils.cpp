@@ -89,16 +89,21 @@ constexpr RandWeights kFirstDraw = FirstDrawWeights();
 constexpr int64_t kRandModulus = 2147483647;  // 2^31 - 1
 constexpr int64_t kRandMultiplier = 16807;
 
+// The words are kept in 32 lanes (the last one with weight and step 0) in
+// unsigned 32-bit arithmetic, so that the step to the next seed and the
+// weighted sum run as plain vector loops.
+constexpr int kRandLanes = 32;
+
 // 16807^i mod (2^31 - 1) for the seed words 0..30.
 struct RandPowers {
-    int64_t p[kRandWords];
+    uint32_t p[kRandLanes];
 };
 
 constexpr RandPowers SeedWordSteps() {
     RandPowers out = {};
     int64_t x = 1;
     for (int i = 0; i < kRandWords; ++i) {
-        out.p[i] = x;
+        out.p[i] = static_cast<uint32_t>(x);
         x = x * kRandMultiplier % kRandModulus;
     }
     return out;
@@ -106,15 +111,39 @@ constexpr RandPowers SeedWordSteps() {
 
 constexpr RandPowers kSeedWordSteps = SeedWordSteps();
 
-// The seed words of the last reseed. The clock is read anew on every call,
-// but while it stands still the seeds follow one another (seconds + counter),
-// and for a seed s in 1 .. 2^31 - 2 the words are 16807^i s mod (2^31 - 1):
-// those of s + 1 are then those of s plus 16807^i, taken mod 2^31 - 1.
+struct RandLaneWeights {
+    uint32_t w[kRandLanes];
+};
+
+constexpr RandLaneWeights LaneWeights() {
+    RandLaneWeights out = {};
+    for (int i = 0; i < kRandWords; ++i) out.w[i] = kFirstDraw.w[i];
+    return out;
+}
+
+constexpr RandLaneWeights kFirstDrawLanes = LaneWeights();
+
+// The seed words of the last reseed, as the bits of the library's signed
+// 32-bit words. The clock is read anew on every call, but while it stands
+// still the seeds follow one another (seconds + counter), and for a seed s in
+// 1 .. 2^31 - 2 the words are 16807^i s mod (2^31 - 1): those of s + 1 are
+// then those of s plus 16807^i, taken mod 2^31 - 1.
 struct SeedWords {
     bool valid = false;
     uint32_t seed = 0;
-    int32_t word[kRandWords] = {};
+    uint32_t sum = 0;  // the first draw's weighted sum of the words (mod 2^32)
+    alignas(32) uint32_t word[kRandLanes] = {};
 };
+
+// The weighted sum of the steps: what the sum gains from one seed to the next
+// before the words that pass the modulus are taken back by it.
+constexpr uint32_t StepSum() {
+    uint32_t sum = 0;
+    for (int i = 0; i < kRandLanes; ++i) sum += kFirstDrawLanes.w[i] * kSeedWordSteps.p[i];
+    return sum;
+}
+
+constexpr uint32_t kStepSum = StepSum();
 
 SeedWords g_seedWords;
 
@@ -123,15 +152,19 @@ SeedWords g_seedWords;
 // that is negative as a signed word steps through negative values).
 void SeedFromScratch(uint32_t seed, SeedWords* s) {
     int32_t word = static_cast<int32_t>(seed == 0 ? 1 : seed);
-    s->word[0] = word;
+    s->word[0] = static_cast<uint32_t>(word);
     for (int i = 1; i < kRandWords; ++i) {
         const int64_t hi = word / 127773;
         const int64_t lo = word % 127773;
         int64_t next = 16807 * lo - 2836 * hi;
         if (next < 0) next += 2147483647;
         word = static_cast<int32_t>(next);
-        s->word[i] = word;
+        s->word[i] = static_cast<uint32_t>(word);
     }
+    s->word[kRandLanes - 1] = 0;
+    uint32_t sum = 0;
+    for (int i = 0; i < kRandLanes; ++i) sum += kFirstDrawLanes.w[i] * s->word[i];
+    s->sum = sum;
     s->seed = seed;
     s->valid = true;
 }
@@ -145,18 +178,27 @@ bool PlainSeed(uint32_t seed) {
 int FirstRandAfterSeed(uint32_t seed) {
     SeedWords& s = g_seedWords;
     if (s.valid && s.seed + 1 == seed && PlainSeed(s.seed) && PlainSeed(seed)) {
-        for (int i = 0; i < kRandWords; ++i) {
-            int64_t next = static_cast<int64_t>(s.word[i]) + kSeedWordSteps.p[i];
-            if (next >= kRandModulus) next -= kRandModulus;
-            s.word[i] = static_cast<int32_t>(next);
+        // Each word and step is below 2^31 - 1, so their sum fits 32 bits;
+        // taken mod 2^31 - 1 it is the smaller of the sum and the sum less the
+        // modulus (which wraps round to a larger number when the sum is below
+        // it). The padding lane stays 0.
+        // The sum is linear in the words: it gains the steps' sum and loses
+        // the modulus times the weights of the words that passed it.
+        constexpr uint32_t m = static_cast<uint32_t>(kRandModulus);
+        uint32_t wrapped = 0;
+        for (int i = 0; i < kRandLanes; ++i) {
+            const uint32_t t = s.word[i] + kSeedWordSteps.p[i];
+            const uint32_t u = t - m;
+            const uint32_t passed = 0u - static_cast<uint32_t>(t >= m);  // all ones when it passed
+            s.word[i] = t < u ? t : u;
+            wrapped += kFirstDrawLanes.w[i] & passed;
         }
+        s.sum += kStepSum - m * wrapped;
         s.seed = seed;
     } else if (!s.valid || s.seed != seed) {
         SeedFromScratch(seed, &s);
     }
-    uint32_t sum = 0;
-    for (int i = 0; i < kRandWords; ++i) sum += kFirstDraw.w[i] * static_cast<uint32_t>(s.word[i]);
-    return static_cast<int>(sum >> 1);
+    return static_cast<int>(s.sum >> 1);
 }
 
 }  // namespace

@@ -35,10 +35,11 @@ SingleGame* Ready() {
 
 void RefreshHandViews() {
     for (int seat = 0; seat < 3; ++seat) {
-        std::memset(g_handView[seat], 0, sizeof g_handView[seat]);
-        if (g_ddzgame == nullptr) continue;
-        const ::PlayingCards* hand = g_ddzgame->GetUserClassForFlags(seat);
-        if (hand != nullptr) hand->CopyCards(g_handView[seat]);
+        // The seat's cards, then empty slots to the end of the view.
+        int n = 0;
+        const ::PlayingCards* hand = g_ddzgame == nullptr ? nullptr : g_ddzgame->GetUserClassForFlags(seat);
+        if (hand != nullptr) n = hand->CopyCards(g_handView[seat]);
+        std::memset(g_handView[seat] + n, 0, sizeof(CCard) * static_cast<size_t>(MAX_PLAY_CARDS - n));
     }
 }
 

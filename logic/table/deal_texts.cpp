@@ -16,6 +16,18 @@ namespace {
 // colour by one can never overflow.
 constexpr long kNumberLimit = 1L << 30;
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// strtol(text, nullptr, 10), with the plain numbers of one to three digits
+// (every card value of a deal text) read directly.
+long Decimal(const char* text) {
+    long v = 0;
+    int i = 0;
+    while (i < 3 && IsDigit(text[i])) v = v * 10 + (text[i++] - '0');
+    if (i > 0 && text[i] == '\0') return v;
+    return std::strtol(text, nullptr, 10);
+}
+
 // The decimal number at the start of [begin, end) as the standard conversion
 // reads it (leading blanks, a sign, digits; 0 when there is none), kept within
 // +-kNumberLimit. The field is at most kDealTokenMax characters.
@@ -24,7 +36,7 @@ int ReadNumber(const char* begin, const char* end) {
     const std::size_t n = static_cast<std::size_t>(end - begin);
     std::memcpy(field, begin, n);
     field[n] = '\0';
-    long v = std::strtol(field, nullptr, 10);
+    long v = Decimal(field);
     if (v > kNumberLimit) v = kNumberLimit;
     if (v < -kNumberLimit) v = -kNumberLimit;
     return static_cast<int>(v);
@@ -153,7 +165,21 @@ int CardNumtoString(const int8_t* values, int count, char* text, std::size_t cap
             case CV_K: std::strcpy(token, "K,"); break;
             case CV_Q: std::strcpy(token, "Q,"); break;
             case CV_J: std::strcpy(token, "J,"); break;
-            default: std::snprintf(token, sizeof(token), "%d,", static_cast<int>(values[i])); break;
+            default: {
+                // "%d," by hand: a value is -128 .. 127.
+                int v = values[i];
+                char* t = token;
+                if (v < 0) {
+                    *t++ = '-';
+                    v = -v;
+                }
+                if (v >= 100) *t++ = static_cast<char>('0' + v / 100);
+                if (v >= 10) *t++ = static_cast<char>('0' + v / 10 % 10);
+                *t++ = static_cast<char>('0' + v % 10);
+                *t++ = ',';
+                *t = '\0';
+                break;
+            }
         }
         const std::size_t n = std::strlen(token);
         if (used + n >= capacity) return -1;
@@ -236,15 +262,26 @@ int CGame::TestPreserShuffleCards3(char* out, const char* token, std::size_t out
 
     // A named token is written as its value, any other token as it stands.
     const char* number = token;
+    std::size_t numberLen = len;
     char named[4];
     if (len == 1 && std::strchr("MN2AKQJ", token[0]) != nullptr) {
-        std::snprintf(named, sizeof(named), "%d", CardStringtoNum(token));
+        // A named card's value has two digits (11 .. 17).
+        const int v = CardStringtoNum(token);
+        named[0] = static_cast<char>('0' + v / 10);
+        named[1] = static_cast<char>('0' + v % 10);
+        named[2] = '\0';
         number = named;
+        numberLen = 2;
     }
+    // "(0,<number>)"; the group always has room for it.
     char group[kDealTokenMax + 8];
-    const int n = std::snprintf(group, sizeof(group), "(0,%s)", number);
-    if (n < 0 || used + static_cast<std::size_t>(n) >= outSize) return -1;
-    std::memcpy(out + used, group, static_cast<std::size_t>(n) + 1);
+    std::memcpy(group, "(0,", 3);
+    std::memcpy(group + 3, number, numberLen);
+    group[3 + numberLen] = ')';
+    group[4 + numberLen] = '\0';
+    const std::size_t n = numberLen + 4;
+    if (used + n >= outSize) return -1;
+    std::memcpy(out + used, group, n + 1);
     return 0;
 }
 
@@ -262,7 +299,7 @@ int CGame::CardStringtoNum(const char* token) {
             default: break;
         }
     }
-    long v = std::strtol(token, nullptr, 10);
+    long v = Decimal(token);
     if (v > kNumberLimit) v = kNumberLimit;
     if (v < -kNumberLimit) v = -kNumberLimit;
     return static_cast<int>(v);

@@ -74,9 +74,13 @@ TEST(CardOrder, EveryListLandsWhereThePlainExchangesPutIt) {
     const int wilds[] = {0, 3, 8, 14, 15, 16, 17, 40};
     for (int round = 0; round < 6000; ++round) {
         std::shuffle(deck.begin(), deck.end(), rng);
-        const int n = 1 + static_cast<int>(rng() % 24);
+        // Up to the whole deck (long lists compare by ranks worked out once).
+        const int n = 1 + static_cast<int>(rng() % (round % 3 == 0 ? 54 : 24));
         std::vector<CCard> list(deck.begin(), deck.begin() + n);
         if (round % 7 == 0) list[rng() % n].value = (round % 14 == 0) ? 0 : CV_MarkScratch;
+        if (round % 5 == 0) {
+            for (int k = 0; k < n / 3; ++k) list[rng() % n].value = (k % 2 == 0) ? CV_MarkUsed : 0;
+        }
         const int w = wilds[rng() % 8];
         if (round % 2 == 0) ReferenceSort(list, w);
         if (round % 6 == 2 && n > 1) std::swap(list[rng() % n], list[rng() % n]);

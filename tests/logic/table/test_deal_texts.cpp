@@ -3,6 +3,8 @@
 // texts that do not fit, and the token conversions and the letter writer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -360,6 +362,28 @@ TEST(DealTokens, CardNumtoStringWritesWholeTokens) {
     EXPECT_EQ('4', full[3]);
     EXPECT_EQ(-1, CardNumtoString(nullptr, 1, text, sizeof(text)));
     EXPECT_EQ(0, CardNumtoString(values, 0, text, sizeof(text)));
+}
+
+// The writer and the token reader format and read numbers by hand: every
+// value the writer can be given comes out as "%d," would write it (the named
+// cards aside), and every token reads as the standard conversion reads it.
+TEST(DealTokens, NumbersAreThoseOfTheStandardConversions) {
+    for (int v = -128; v <= 127; ++v) {
+        if (v >= CV_J && v <= CV_BigJoker) continue;  // written as their letters
+        const int8_t value = static_cast<int8_t>(v);
+        char text[kDealHandTextSize] = "";
+        ASSERT_EQ(0, CardNumtoString(&value, 1, text, sizeof(text))) << v;
+        char expected[16];
+        std::snprintf(expected, sizeof(expected), "%d,", v);
+        EXPECT_STREQ(expected, text) << v;
+    }
+    std::vector<std::string> tokens = {"007", "0", "00", "000", "0000", " 5", "+5", "-5", "5x", "x5", "1 ", "-", "+", "12345"};
+    for (int v = 0; v <= 999; ++v) tokens.push_back(std::to_string(v));
+    for (const std::string& t : tokens) {
+        if (t.size() == 1 && std::strchr("MN2AKQJ", t[0]) != nullptr) continue;
+        const long expected = std::strtol(t.c_str(), nullptr, 10);
+        EXPECT_EQ(expected, CGame::CardStringtoNum(t.c_str())) << t;
+    }
 }
 
 // What the writer writes, the letter loader reads back.
