@@ -96,6 +96,15 @@ struct Hand {
     CCard cards[MAX_PLAY_CARDS];
 };
 
+// The same count and, card by card, the same colour and value. Every card is
+// compared (no early way out), so the loop is a few vector steps.
+bool SameCards(const Hand& a, const Hand& b) {
+    if (a.count != b.count) return false;
+    int32_t diff = 0;
+    for (int i = 0; i < a.count; ++i) diff |= (a.cards[i].color ^ b.cards[i].color) | (a.cards[i].value ^ b.cards[i].value);
+    return diff == 0;
+}
+
 class RoundChecker {
 public:
     RoundChecker(const SelfPlayOptions& options, int index, SelfPlayTotals* totals)
@@ -372,11 +381,7 @@ bool RoundChecker::Move() {
 
     for (int s = 0; s < 3; ++s) {
         if (s == seat) continue;
-        if (after[s].count != before[s].count ||
-            !std::equal(after[s].cards, after[s].cards + after[s].count, before[s].cards,
-                        [](const CCard& a, const CCard& b) { return CGame_Base::QUICK_CMPDATA(a, b) == 0; })) {
-            Violation("seat %d's hand changed on seat %d's move", s, seat);
-        }
+        if (!SameCards(after[s], before[s])) Violation("seat %d's hand changed on seat %d's move", s, seat);
     }
 
     if (count == PASS_COUNT) {
