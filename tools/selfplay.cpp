@@ -96,12 +96,18 @@ struct Hand {
     CCard cards[MAX_PLAY_CARDS];
 };
 
-// The same count and, card by card, the same colour and value. Every card is
-// compared (no early way out), so the loop is a few vector steps.
+// The same count and, card by card, the same colour and value. Each card's
+// two fields are compared as one word and every card is compared (no early
+// way out), so the loop is a few vector steps.
 bool SameCards(const Hand& a, const Hand& b) {
     if (a.count != b.count) return false;
-    int32_t diff = 0;
-    for (int i = 0; i < a.count; ++i) diff |= (a.cards[i].color ^ b.cards[i].color) | (a.cards[i].value ^ b.cards[i].value);
+    uint64_t diff = 0;
+    for (int i = 0; i < a.count; ++i) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, &a.cards[i], sizeof x);
+        std::memcpy(&y, &b.cards[i], sizeof y);
+        diff |= x ^ y;
+    }
     return diff == 0;
 }
 
