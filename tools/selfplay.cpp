@@ -96,6 +96,21 @@ struct Hand {
     CCard cards[MAX_PLAY_CARDS];
 };
 
+// The same count and, card by card, the same colour and value. Each card's
+// two fields are compared as one word and every card is compared (no early
+// way out), so the loop is a few vector steps.
+bool SameCards(const Hand& a, const Hand& b) {
+    if (a.count != b.count) return false;
+    uint64_t diff = 0;
+    for (int i = 0; i < a.count; ++i) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, &a.cards[i], sizeof x);
+        std::memcpy(&y, &b.cards[i], sizeof y);
+        diff |= x ^ y;
+    }
+    return diff == 0;
+}
+
 class RoundChecker {
 public:
     RoundChecker(const SelfPlayOptions& options, int index, SelfPlayTotals* totals)
@@ -167,6 +182,11 @@ private:
     int levelState_ = 0;
     int nextState_ = 0;
     int milestone4050_ = 0;
+    // The hands before and after a move, the two in turn; handsRead_: the
+    // current ones were read after the last move and stand for the next.
+    Hand hands_[2][3];
+    int current_ = 0;
+    bool handsRead_ = false;
 };
 
 void RoundChecker::Violation(const char* format, ...) {
@@ -346,8 +366,12 @@ bool RoundChecker::Move() {
         Violation("seat %d to play, expected %d", seat, expectedSeat_);
         if (seat < 0 || seat > 2) return false;
     }
-    Hand before[3];
-    ReadHands(before);
+    // The hands the last move left, read after it, stand for the hands
+    // before this one: nothing but read-only questions ran in between.
+    Hand* before = hands_[current_];
+    Hand* after = hands_[current_ ^ 1];
+    if (!handsRead_) ReadHands(before);
+    handsRead_ = false;
     int coinsBefore[3];
     for (int s = 0; s < 3; ++s) coinsBefore[s] = Coins(s);
 
@@ -367,16 +391,11 @@ bool RoundChecker::Move() {
         Violation("move of seat %d refused", seat);
         return false;
     }
-    Hand after[3];
     ReadHands(after);
 
     for (int s = 0; s < 3; ++s) {
         if (s == seat) continue;
-        if (after[s].count != before[s].count ||
-            !std::equal(after[s].cards, after[s].cards + after[s].count, before[s].cards,
-                        [](const CCard& a, const CCard& b) { return CGame_Base::QUICK_CMPDATA(a, b) == 0; })) {
-            Violation("seat %d's hand changed on seat %d's move", s, seat);
-        }
+        if (!SameCards(after[s], before[s])) Violation("seat %d's hand changed on seat %d's move", s, seat);
     }
 
     if (count == PASS_COUNT) {
@@ -463,6 +482,8 @@ bool RoundChecker::Move() {
         for (int s = 0; s < 3; ++s) {
             if (after[s].count == 0) Violation("seat %d's hand is empty but the round goes on", s);
         }
+        current_ ^= 1;
+        handsRead_ = true;
         return true;
     }
     if (w != seat) Violation("winner %d, but seat %d moved last", w, seat);
@@ -626,6 +647,7 @@ void RoundChecker::PrintRound(const Manager_Account& a, int winner, bool userSid
 
 bool RoundChecker::PlayOut() {
     expectedSeat_ = lord_;
+    handsRead_ = false;
     for (int i = 0; i < kMaxMoves; ++i) {
         if (!Move()) break;
     }

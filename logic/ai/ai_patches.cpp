@@ -108,14 +108,15 @@ bool BombsCouldEmpty(const PlayingCards& h) {
 // the bombs out of a hand with nothing else out, as its last rebuild left it,
 // runs the same way every time the hand holds the same cards with the same
 // wild value (its tables are then the same bytes), so its outcome is
-// remembered by those cards: whether it took anything out, and the reading
-// and cards of what was left.
+// remembered by those cards: whether it took anything out, the plays the
+// rest needs (its rebuild's count), and the reading and cards of what was left.
 struct BombTrial {
     const PlayingCards* owner = nullptr;
     int wild = 0;
     int count = -1;
     CCard cards[MAX_PLAY_CARDS];
     bool took = false;
+    int restPlays = 0;
     int rest = CT_Invalid;
     int restCount = 0;
     CCard restCards[MAX_PLAY_CARDS];
@@ -139,7 +140,7 @@ BombTrial* RememberedTrial(const PlayingCards& h) {
     return nullptr;
 }
 
-void RememberTrial(const PlayingCards& h, bool took, int rest, int restCount, const CCard* restCards) {
+void RememberTrial(const PlayingCards& h, bool took, int restPlays, int rest, int restCount, const CCard* restCards) {
     BombTrial* t = nullptr;
     for (BombTrial& e : g_bombTrials) {
         if (e.owner == &h) t = &e;
@@ -152,6 +153,7 @@ void RememberTrial(const PlayingCards& h, bool took, int rest, int restCount, co
     t->wild = h.m_laiziValue;
     t->count = h.CopyCards(t->cards);
     t->took = took;
+    t->restPlays = restPlays;
     t->rest = rest;
     t->restCount = rest == CT_Invalid ? 0 : restCount;
     for (int i = 0; i < t->restCount; ++i) t->restCards[i] = restCards[i];
@@ -257,10 +259,11 @@ int CGame::AI_Patch2(int* count, CCard* out, int seat) {
     } else {
         TrialGuard trial(*hand);
         TakeAllBombsOut(*hand, trial);
+        const int restPlays = hand->m_PlayNum;
         rest = hand->Get_Current_All_Cards(count, out, 0);
         const bool took = trial.Took();
         trial.Restore();
-        if (repeatable) RememberTrial(*hand, took, rest, rest == CT_Invalid ? 0 : *count, out);
+        if (repeatable) RememberTrial(*hand, took, restPlays, rest, rest == CT_Invalid ? 0 : *count, out);
     }
     if (rest == CT_Invalid) return CT_Invalid;
     // Leading: the rest goes first and the bombs are kept.
@@ -348,7 +351,14 @@ int CGame::AI_Patch6(int* count, CCard* out, int seat) {
     }
     if (BeatsWithBomb(first, lowest, w) || BeatsWithBomb(second, lowest, w)) return CT_Invalid;
     const int needed = hand->tts_Bomb_num + hand->tts_KingBomb;
-    {
+    const BombTrial* seen =
+        hand->m_WillCount == 0 && hand->AsLastRebuilt() ? RememberedTrial(*hand) : nullptr;
+    if (seen != nullptr) {
+        // The same trial as the bombs patch's on the same cards: its undo
+        // would leave only the emptied tentative list (when it took something).
+        if (seen->took) hand->ClearTentative();
+        if (seen->restPlays != needed) return CT_Invalid;
+    } else {
         TrialGuard trial(*hand);
         TakeAllBombsOut(*hand, trial);
         if (hand->m_PlayNum != needed) return CT_Invalid;

@@ -14,6 +14,8 @@ namespace {
 constexpr int kMaxPlannedPlays = 20;  // a hand of 20 cards makes at most 20 plays
 constexpr int kMaxUnsafePlays = 3;
 
+bool g_planShortcut = true;
+
 struct PlannedPlay {
     int type;
     int count;
@@ -64,6 +66,22 @@ private:
     bool FailsAgainstWholeHand(const PlannedPlay& k, bool anyType) const;
     int Lead(int index, int* count, CCard* out);
     void SetPartnerFlag(int flag) const;
+    // True when planning on cannot change the answer: with a first play to
+    // answer (value above 0) a plan of three unsafe plays is never led, nor
+    // is a farmer's plan of two whose first play is unsafe when it answers a
+    // value of 2 or more, and a plan of four is given up, so the plan
+    // answers no either way; the one difference, that the plan that ends
+    // clears the partner's flag, is none when there is no partner's flag
+    // (the landlord's plan) or it is clear already.
+    bool CannotBeLed(int value) const {
+        if (!g_planShortcut || value == 0) return false;
+        const int unsafe = n_ - safe_;
+        const bool farmerStuck = !forLandlord_ && value >= 2 && n_ > 0 && !plays_[0].safe && unsafe >= 2;
+        if (unsafe < kMaxUnsafePlays && !farmerStuck) return false;
+        if (forLandlord_) return true;
+        const PlayingCards* partner = game_.GetOtherUserClassForFlags(seat_);
+        return partner == nullptr || partner->m_PartnerShowHand == 0;
+    }
     int FirstUnsafeOfType(int type, int skip) const {
         for (int i = 0; i < n_; ++i) {
             if (!plays_[i].safe && plays_[i].type == type && i != skip) return i;
@@ -282,6 +300,7 @@ int FinishingPlan::Run(int* count, CCard* out, int value) {
     }
 
     while (hand_->m_nCardsCount > 0 && n_ < kMaxPlannedPlays) {
+        if (CannotBeLed(value)) break;
         const int type = NextPlay(&n, cards);
         if (type == CT_Invalid) break;
         const Recorded r = Record(type, n, cards);
@@ -305,6 +324,8 @@ int FinishingPlan::Run(int* count, CCard* out, int value) {
 }
 
 }  // namespace
+
+void ai::UseFinishingPlanShortcut(bool on) { g_planShortcut = on; }
 
 int CGame::CardsPrompt_preand_next_Patch1(int* count, CCard* out, int seat, int value) {
     const bool tableFree = m_currentPlayCardsType == CT_Invalid;

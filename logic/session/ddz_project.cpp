@@ -27,6 +27,11 @@ signed char g_ddzinited = 0;
 // cards in a packed layout, so a pointer into them could not be read as a
 // CCard array; these copies can, and they outlive any one session.
 CCard g_handView[3][MAX_PLAY_CARDS];
+// How many leading slots of each view may hold a card (the count of its last
+// refresh); the slots after them are empty already. A hand mostly shrinks by
+// one play between refreshes, so a refresh clears only the few slots its
+// cards left instead of the whole tail of the view.
+int g_viewFilled[3] = {0, 0, 0};
 
 // The session when the logic is ready, else null.
 SingleGame* Ready() {
@@ -35,12 +40,21 @@ SingleGame* Ready() {
 
 void RefreshHandViews() {
     for (int seat = 0; seat < 3; ++seat) {
-        // The seat's cards, then empty slots to the end of the view.
+        // The seat's cards, then empty slots to the end of the view (only
+        // the slots the last refresh filled past them need clearing).
         int n = 0;
         const ::PlayingCards* hand = g_ddzgame == nullptr ? nullptr : g_ddzgame->GetUserClassForFlags(seat);
         if (hand != nullptr) n = hand->CopyCards(g_handView[seat]);
-        std::memset(g_handView[seat] + n, 0, sizeof(CCard) * static_cast<size_t>(MAX_PLAY_CARDS - n));
+        CCard* view = g_handView[seat];
+        for (int i = n; i < g_viewFilled[seat]; ++i) view[i] = CCard{0, 0};
+        g_viewFilled[seat] = n;
     }
+}
+
+// The next refresh clears each view to its end (once per deal and at the
+// start and end of the logic), whatever its slots held.
+void ForgetViewTails() {
+    for (int& filled : g_viewFilled) filled = MAX_PLAY_CARDS;
 }
 
 int UserCardCount(SingleGame* game) {
@@ -131,6 +145,7 @@ int ddzProject::Init(const char* directory) {
     const bool writable = readable && (created == 1 || g_ddzgame->CheckRecordWritable() == 0);
 
     g_ddzgame->Init();
+    ForgetViewTails();
     RefreshHandViews();
     g_ddzinited = 1;
     if (!writable) return -1;
@@ -151,6 +166,7 @@ int ddzProject::UnInit() {
     g_ddzgame = nullptr;
     g_session.reset();
     CloseRecordConnection();
+    ForgetViewTails();
     RefreshHandViews();
     return 0;
 }
@@ -165,6 +181,7 @@ int ddzProject::NewGame() {
     g_ddzsaveonend = 1;
     if (!Manage_PlayUserInfo::SavesEnabled()) RetryStoredRecord(game);
     const int r = game->NewGame();
+    ForgetViewTails();
     RefreshHandViews();
     return r;
 }

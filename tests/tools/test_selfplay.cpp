@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "ai/ai_support.h"
 #include "cards/playing_cards.h"
 #include "logic.h"
 #include "selfplay.h"
@@ -546,7 +547,10 @@ TEST_F(SelfPlayTest, WholeRunsAreTheSameWithAndWithoutTheRebuildMemo) {
 // Every hand of whole self-play runs (the classic room, both wild-card rooms
 // at two clocks, a few endgame levels), worked out afresh with the memo off, is worked out a
 // second time through the card lists alone: every byte alike, and the runs
-// the same as with the memo and without the check.
+// the same as with the memo and without the check. The checked runs make
+// every trial in full (the finishing plans without their early stop, every
+// undo a rebuild, so no remembered trial either), so that they rebuild every
+// hand a trial tries, and the runs are the same as with those shortcuts.
 TEST_F(SelfPlayTest, EveryFreshRebuildOfWholeRunsMatchesTheListDecomposition) {
     struct Case {
         int mode;
@@ -567,7 +571,11 @@ TEST_F(SelfPlayTest, EveryFreshRebuildOfWholeRunsMatchesTheListDecomposition) {
         const SelfPlayTotals a = Run(c.mode, c.rounds, c.clock, &plain, false, 0, false);
         PlayingCards::UseRebuildMemo(false);
         PlayingCards::CrossCheckDecomposition(true);
+        ai::UseFinishingPlanShortcut(false);
+        PlayingCards::UseUndoSnapshots(false);
         const SelfPlayTotals b = Run(c.mode, c.rounds, c.clock, &checked, false, 0, false);
+        PlayingCards::UseUndoSnapshots(true);
+        ai::UseFinishingPlanShortcut(true);
         long compared = 0, differed = 0, keptWild = 0;
         PlayingCards::CrossCheckTotals(&compared, &differed, &keptWild);
         PlayingCards::CrossCheckDecomposition(false);

@@ -1,7 +1,8 @@
 // The bombs patches without their trials: the "only bombs left" patch
 // decides without it when the hand holds more than bombs and the rocket could
 // ever take out, and the "bombs plus one play" patch remembers what its trial
-// left of a hand it saw with the same cards. On random hands of bombs,
+// left of a hand it saw with the same cards, which the "bombs and one play"
+// patch asked after it reads too. On random hands of bombs,
 // rockets, wild cards and a few other cards, with and without a wild value,
 // leading and following, asked twice in a row, the answers, the cards
 // answered and every byte of the hand are those of the trials (the shortcuts
@@ -82,8 +83,8 @@ struct Answer {
 
 using Patch = int (CGame::*)(int*, CCard*, int);
 
-// The patch's answers to the position, asked twice.
-std::vector<Answer> Ask(const Position& p, Patch patch) {
+// The answers of the patches, asked in turn, to the position; twice.
+std::vector<Answer> Ask(const Position& p, const std::vector<Patch>& patches) {
     ai_test::Table table;
     table.m_current_laiziValue = p.wild;
     table.Set(0, "3");
@@ -108,14 +109,16 @@ std::vector<Answer> Ask(const Position& p, Patch patch) {
     }
     std::vector<Answer> answers;
     for (int ask = 0; ask < 2; ++ask) {
-        Answer a;
-        CCard out[MAX_PLAY_CARDS] = {};
-        a.type = (table.*patch)(&a.count, out, 2);
-        const auto* o = reinterpret_cast<const unsigned char*>(out);
-        a.out.assign(o, o + sizeof(out));
-        const auto* h = reinterpret_cast<const unsigned char*>(hand);
-        a.hand.assign(h, h + sizeof(PlayingCards));
-        answers.push_back(a);
+        for (Patch patch : patches) {
+            Answer a;
+            CCard out[MAX_PLAY_CARDS] = {};
+            a.type = (table.*patch)(&a.count, out, 2);
+            const auto* o = reinterpret_cast<const unsigned char*>(out);
+            a.out.assign(o, o + sizeof(out));
+            const auto* h = reinterpret_cast<const unsigned char*>(hand);
+            a.hand.assign(h, h + sizeof(PlayingCards));
+            answers.push_back(a);
+        }
     }
     return answers;
 }
@@ -125,10 +128,13 @@ std::vector<Answer> Ask(const Position& p, Patch patch) {
 TEST(BombsShortcutTest, AnswersAndHandsAreThoseOfTheTrials) {
     PinClock(1767225600);
     struct Case {
-        Patch patch;
+        std::vector<Patch> patches;
         const char* name;
     };
-    for (const Case& c : {Case{&CGame::AI_Patch3, "only bombs"}, Case{&CGame::AI_Patch2, "bombs plus one"}}) {
+    // The "bombs and one play" patch reads what the "bombs plus one" patch's
+    // trial left of the same cards, so it is asked after it.
+    for (const Case& c : {Case{{&CGame::AI_Patch3}, "only bombs"}, Case{{&CGame::AI_Patch2}, "bombs plus one"},
+                          Case{{&CGame::AI_Patch2, &CGame::AI_Patch6}, "bombs plus one, then bombs and one"}}) {
         std::mt19937 rng(2026u);
         long rebuildsWith = 0, rebuildsWithout = 0;
         int answered = 0, declined = 0;
@@ -137,12 +143,12 @@ TEST(BombsShortcutTest, AnswersAndHandsAreThoseOfTheTrials) {
             long compared = 0, differed = 0;
             PlayingCards::UseRebuildMemo(false);
             PlayingCards::CrossCheckDecomposition(true);
-            const std::vector<Answer> with = Ask(p, c.patch);
+            const std::vector<Answer> with = Ask(p, c.patches);
             PlayingCards::CrossCheckTotals(&compared, &differed);
             rebuildsWith += compared;
             PlayingCards::CrossCheckDecomposition(true);
             PlayingCards::UseUndoSnapshots(false);
-            const std::vector<Answer> without = Ask(p, c.patch);
+            const std::vector<Answer> without = Ask(p, c.patches);
             PlayingCards::UseUndoSnapshots(true);
             PlayingCards::CrossCheckTotals(&compared, &differed);
             rebuildsWithout += compared;

@@ -338,6 +338,24 @@ TEST_F(FacadeTest, HandViewsFollowTheDealAndEveryMove) {
     ASSERT_GT(shown, 0);
     EXPECT_EQ(ddzProject::GetCardsCount(SEAT_LEFT), 20 - shown);
     EXPECT_TRUE(ft::SameCards(std::vector<CCard>(first[0], first[0] + 20 - shown), HandOf(SEAT_LEFT)));
+    // Every slot after a view's cards is empty: after the move, after a hand
+    // set under the facade shrinks or grows, and after the next deal.
+    auto tailEmpty = [&](int seat) {
+        const int n = ddzProject::GetCardsCount(seat);
+        for (int i = n; i < MAX_PLAY_CARDS; ++i) {
+            if (first[seat][i].color != 0 || first[seat][i].value != 0) return false;
+        }
+        return true;
+    };
+    for (int s = 0; s < 3; ++s) EXPECT_TRUE(tailEmpty(s)) << s;
+    SetHand(SEAT_RIGHT, "3");
+    ASSERT_EQ(ddzProject::GetCards(&views[0], &views[1], &views[2]), 0);
+    EXPECT_TRUE(ft::SameCards(std::vector<CCard>(first[2], first[2] + 1), HandOf(SEAT_RIGHT)));
+    EXPECT_TRUE(tailEmpty(SEAT_RIGHT));
+    SetHand(SEAT_RIGHT, "3,4,5,6,7,8,9");
+    ASSERT_EQ(ddzProject::GetCards(&views[0], &views[1], &views[2]), 0);
+    EXPECT_TRUE(ft::SameCards(std::vector<CCard>(first[2], first[2] + 7), HandOf(SEAT_RIGHT)));
+    EXPECT_TRUE(tailEmpty(SEAT_RIGHT));
 
     // The two computers' cards by value.
     int table[18] = {};
