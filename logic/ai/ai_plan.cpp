@@ -14,7 +14,7 @@ namespace {
 constexpr int kMaxPlannedPlays = 20;  // a hand of 20 cards makes at most 20 plays
 constexpr int kMaxUnsafePlays = 3;
 
-bool g_planShortcut = true;
+thread_local bool g_planShortcut = true;  // a test seam, per thread like the others
 
 struct PlannedPlay {
     int type;

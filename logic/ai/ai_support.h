@@ -42,9 +42,9 @@ int WholeHandValue(const PlayingCards* hand, int type, int wild);
 bool HoldsPlayAbove(const PlayingCards* hand, int type, int need, int value, int wild,
                     CCard* found = nullptr);
 
-// The finishing plans stop planning once the plan can no longer be led and
-// stopping leaves everything as the full plan would (on by default; the
-// tests compare both ways).
+// For the calling thread: the finishing plans stop planning once the plan
+// can no longer be led and stopping leaves everything as the full plan would
+// (on by default; the tests compare both ways).
 void UseFinishingPlanShortcut(bool on);
 
 // Bombs plus the rocket the hand holds.
