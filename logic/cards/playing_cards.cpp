@@ -233,6 +233,9 @@ int ValueAt(const unsigned char* cards, int i) {
     return v;
 }
 
+// Without kOrder the order is not looked at (t->ordered is left alone), for
+// the readers that only want the counts.
+template <bool kOrder>
 void TallyCards(const unsigned char* cards, int n, int w, HandTally* t) {
     std::memset(t->cnt, 0, sizeof(t->cnt));
     // Each card's place in the card order: its value, a wild card after
@@ -242,8 +245,10 @@ void TallyCards(const unsigned char* cards, int n, int w, HandTally* t) {
         0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
     alignas(16) unsigned char place[32];
-    std::memcpy(place, kPlaces, sizeof(place));
-    if (w > 0) place[w - CV_Min] = static_cast<unsigned char>(place[w - CV_Min] + 32);
+    if (kOrder) {
+        std::memcpy(place, kPlaces, sizeof(place));
+        if (w > 0) place[w - CV_Min] = static_cast<unsigned char>(place[w - CV_Min] + 32);
+    }
     unsigned highest = 0;  // the largest offset from the lowest value
     int steps = 0, prev = 0;
     for (int i = 0; i < n; ++i) {
@@ -251,9 +256,11 @@ void TallyCards(const unsigned char* cards, int n, int w, HandTally* t) {
         highest = off > highest ? off : highest;
         const unsigned idx = off & 31u;
         ++t->cnt[idx];
-        const int p = place[idx];
-        steps |= p - prev;
-        prev = p;
+        if (kOrder) {
+            const int p = place[idx];
+            steps |= p - prev;
+            prev = p;
+        }
     }
     unsigned bad = highest > static_cast<unsigned>(CV_BigJoker - CV_Min);
     uint64_t lo, hi;
@@ -267,7 +274,7 @@ void TallyCards(const unsigned char* cards, int n, int w, HandTally* t) {
     bad |= t->cnt[CV_SmallJoker - CV_Min] > 1;
     bad |= t->cnt[CV_BigJoker - CV_Min] > 1;
     t->usable = bad == 0;
-    t->ordered = steps >= 0;
+    if (kOrder) t->ordered = steps >= 0;
 }
 
 // Eight counts of 0..7, one a byte, as 24 bits.
@@ -448,7 +455,7 @@ int PlayingCards::FlushCardsTable() {
     HandTally tally;
     tally.usable = n >= 0 && n <= MAX_PLAY_CARDS;
     tally.ordered = true;
-    if (tally.usable) TallyCards(HandBytes(), n, w, &tally);
+    if (tally.usable) TallyCards<true>(HandBytes(), n, w, &tally);
     if (!tally.usable) {
         ClearTables();
         WriteLog("FlushCardsTable: unusable hand, count %d", n);
@@ -888,7 +895,7 @@ int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) 
     HandTally tally;
     tally.usable = false;
     if (g_flushMemoOn) {
-        TallyCards(HandBytes(), n, w, &tally);
+        TallyCards<false>(HandBytes(), n, w, &tally);
         if (tally.usable && SurelyNoPlay(n, tally.cnt[CV_Two - CV_Min],
                                          tally.cnt[CV_SmallJoker - CV_Min] + tally.cnt[CV_BigJoker - CV_Min])) {
             return CT_Invalid;
