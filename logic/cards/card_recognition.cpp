@@ -447,6 +447,8 @@ int CGame_Base::GetThreeCardsValue(int n, const CCard* cards) {
 
 int CGame_Base::CheckCardsType(int n, CCard* cards, signed char wild, signed char forced) {
     if (n < 1 || n > MAX_PLAY_CARDS || cards == nullptr) return CT_Invalid;
+    // One card stands in the card order and is a single, wild or not.
+    if (n == 1) return IsCardValue(cards[0].value) ? CT_Single : CT_Invalid;
     const int w = EffectiveWild(wild);
 
     // One pass tallies the set and sees whether it already stands in the

@@ -70,6 +70,10 @@ int CGame_Base::CarculateCardsValue2(int type, int count, int value) {
 int CGame_Base::CarculateCardsValue(int type, int n, CCard* cards, int wild) {
     if (n < 1 || n > MAX_PLAY_CARDS || cards == nullptr) return 0;
     const int w = EffectiveWild(wild);
+    // A single and the rocket are valued without a reading or an ordered
+    // copy (which holds the same cards, so it is real exactly when they are).
+    if (type == CT_Single) return RealCards(n, cards) ? cards[0].value : 0;
+    if (type == CT_KingBomb) return RealCards(n, cards) ? kRocketValue : 0;
 
     // The play as valued: its reading when it holds wild cards, else the
     // cards themselves in the card order. The caller's cards are sorted only

@@ -233,6 +233,9 @@ int ValueAt(const unsigned char* cards, int i) {
     return v;
 }
 
+// Without kOrder the order is not looked at (t->ordered is left alone), for
+// the readers that only want the counts.
+template <bool kOrder>
 void TallyCards(const unsigned char* cards, int n, int w, HandTally* t) {
     std::memset(t->cnt, 0, sizeof(t->cnt));
     // Each card's place in the card order: its value, a wild card after
@@ -242,8 +245,10 @@ void TallyCards(const unsigned char* cards, int n, int w, HandTally* t) {
         0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
     alignas(16) unsigned char place[32];
-    std::memcpy(place, kPlaces, sizeof(place));
-    if (w > 0) place[w - CV_Min] = static_cast<unsigned char>(place[w - CV_Min] + 32);
+    if (kOrder) {
+        std::memcpy(place, kPlaces, sizeof(place));
+        if (w > 0) place[w - CV_Min] = static_cast<unsigned char>(place[w - CV_Min] + 32);
+    }
     unsigned highest = 0;  // the largest offset from the lowest value
     int steps = 0, prev = 0;
     for (int i = 0; i < n; ++i) {
@@ -251,9 +256,11 @@ void TallyCards(const unsigned char* cards, int n, int w, HandTally* t) {
         highest = off > highest ? off : highest;
         const unsigned idx = off & 31u;
         ++t->cnt[idx];
-        const int p = place[idx];
-        steps |= p - prev;
-        prev = p;
+        if (kOrder) {
+            const int p = place[idx];
+            steps |= p - prev;
+            prev = p;
+        }
     }
     unsigned bad = highest > static_cast<unsigned>(CV_BigJoker - CV_Min);
     uint64_t lo, hi;
@@ -267,7 +274,7 @@ void TallyCards(const unsigned char* cards, int n, int w, HandTally* t) {
     bad |= t->cnt[CV_SmallJoker - CV_Min] > 1;
     bad |= t->cnt[CV_BigJoker - CV_Min] > 1;
     t->usable = bad == 0;
-    t->ordered = steps >= 0;
+    if (kOrder) t->ordered = steps >= 0;
 }
 
 // Eight counts of 0..7, one a byte, as 24 bits.
@@ -355,6 +362,35 @@ bool SurelyNoPlayOfNaturals(int n, int twos, int jokers, int threes, int fours) 
     }
 }
 
+// Of 9 cards or more, the only plays are straights and pair straights (no
+// 2, no joker, no value held three times) and planes, bare or with wings. A
+// plane of k triples needs k values of 3..A each held three times or more
+// but for at most as many values as there are wild cards (each value short of
+// three needs one wild card at least; a triple of wild cards alone needs
+// three). The fewest triples a plane of n cards has: n/3 bare, n/4 with single
+// wings, n/5 with pair wings, for the sizes each has; 0 for none. `triples`:
+// the values of 3..A other than the wild value held three or four times;
+// `high`: the 2s and jokers; `wild`: the wild cards.
+int FewestPlaneTriples(int n) {
+    switch (n) {
+        case 9: return 3;
+        case 10: return 2;
+        case 12: return 3;
+        case 15: return 3;
+        case 16: return 4;
+        case 18: return 6;
+        case 20: return 4;
+        default: return 0;
+    }
+}
+
+bool SurelyNoLongPlay(int n, int high, int wild, int triples) {
+    if (n < 9 || n > MAX_PLAY_CARDS) return false;
+    if (high == 0 && triples == 0) return false;  // could be a straight or a pair straight
+    const int k = FewestPlaneTriples(n);
+    return k == 0 || triples + wild < k;
+}
+
 FlushMemo& MemoSlot(uint64_t key) {
     uint64_t h = key * 0x9E3779B97F4A7C15ull;
     return g_flushMemo[(h >> 40) & (kFlushMemoSlots - 1)];
@@ -419,7 +455,7 @@ int PlayingCards::FlushCardsTable() {
     HandTally tally;
     tally.usable = n >= 0 && n <= MAX_PLAY_CARDS;
     tally.ordered = true;
-    if (tally.usable) TallyCards(HandBytes(), n, w, &tally);
+    if (tally.usable) TallyCards<true>(HandBytes(), n, w, &tally);
     if (!tally.usable) {
         ClearTables();
         WriteLog("FlushCardsTable: unusable hand, count %d", n);
@@ -757,17 +793,25 @@ int PlayingCards::SortLaiziBomb() {
 
 int PlayingCards::CarculateCardNum() {
     m_CardsPower = 0;
-    CCard hand[MAX_PLAY_CARDS];
-    const int n = CopyCards(hand);
+    const int n = m_nCardsCount < 0 ? 0 : (m_nCardsCount > MAX_PLAY_CARDS ? static_cast<int>(MAX_PLAY_CARDS) : m_nCardsCount);
     // The tables' counts (the rebuild's, so those of the hand) rule out most
     // hands without the recogniser.
     const int jokers = tts_Value_num[CV_SmallJoker] + tts_Value_num[CV_BigJoker];
-    const bool noPlay = tts_Laizi_num == 0 ? SurelyNoPlayOfNaturals(n, tts_Value_num[CV_Two], jokers,
-                                                                     tts_Same_num[3], tts_Same_num[4])
-                                           : SurelyNoPlay(n, tts_Value_num[CV_Two], jokers);
-    const int whole = (n > 0 && !noPlay)
-                          ? CheckCardsType(n, hand, static_cast<signed char>(Wild()), 0)
-                          : CT_Invalid;
+    const int w = Wild();
+    const int twos = tts_Value_num[CV_Two];
+    // Values of 3..A other than the wild value held three or four times.
+    const int triples = tts_Same_num[3] + tts_Same_num[4] - (twos >= 3 ? 1 : 0) -
+                        ((w > 0 && tts_Value_num[w] >= 3) ? 1 : 0);
+    const bool noPlay = (tts_Laizi_num == 0 ? SurelyNoPlayOfNaturals(n, twos, jokers, tts_Same_num[3],
+                                                                      tts_Same_num[4])
+                                            : SurelyNoPlay(n, twos, jokers)) ||
+                        SurelyNoLongPlay(n, twos + jokers, tts_Laizi_num, triples);
+    int whole = CT_Invalid;
+    if (n > 0 && !noPlay) {
+        CCard hand[MAX_PLAY_CARDS];
+        CopyCards(hand);
+        whole = CheckCardsType(n, hand, static_cast<signed char>(w), 0);
+    }
     g_rebuildWholeType = whole;
     if (whole != CT_Invalid) {
         m_PlayNum = 1;
@@ -851,7 +895,7 @@ int PlayingCards::Get_Current_All_Cards(int* count, CCard* out, int forcedType) 
     HandTally tally;
     tally.usable = false;
     if (g_flushMemoOn) {
-        TallyCards(HandBytes(), n, w, &tally);
+        TallyCards<false>(HandBytes(), n, w, &tally);
         if (tally.usable && SurelyNoPlay(n, tally.cnt[CV_Two - CV_Min],
                                          tally.cnt[CV_SmallJoker - CV_Min] + tally.cnt[CV_BigJoker - CV_Min])) {
             return CT_Invalid;

@@ -445,25 +445,52 @@ int PlayingCards::Get_TSArray_Cards(int* count, CCard* out, int k, int* values) 
 // card once) and takes them out, keeping the order of the rest. slots, when
 // given, receives the position each card had at the moment it was taken. The
 // hand copy is changed only when every card was found.
+namespace {
+
+uint64_t CardWord(const CCard& c) {
+    uint64_t w;
+    std::memcpy(&w, &c, sizeof w);
+    return w;
+}
+
+// Set bits of a mask of 20 hand positions.
+int TakenBelow(uint32_t x) {
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((x * 0x01010101u) >> 24);
+}
+
+}  // namespace
+
 bool PlayingCards::RemoveFromHand(CCard* hand, int* n, int count, const CCard* cards,
                                   signed char* slots) {
-    // The cards as words (colour and value together), compared whole.
-    uint64_t work[MAX_PLAY_CARDS];
-    int wn = *n;
-    if (wn < 0 || wn > MAX_PLAY_CARDS) return false;
-    std::memcpy(work, hand, sizeof(CCard) * static_cast<size_t>(wn));
+    const int hn = *n;
+    if (hn < 0 || hn > MAX_PLAY_CARDS) return false;
+    // The cards as words (colour and value together), compared whole. Each
+    // card of the play takes the first hand card of its word not taken yet;
+    // its slot is where that card stands once the cards taken before it are
+    // gone. The hand is closed up once, after every card was found.
+    uint32_t taken = 0;
     for (int c = 0; c < count; ++c) {
-        uint64_t want;
-        std::memcpy(&want, &cards[c], sizeof want);
+        const uint64_t want = CardWord(cards[c]);
         int at = 0;
-        while (at < wn && work[at] != want) ++at;
-        if (at == wn) return false;
-        if (slots != nullptr) slots[c] = static_cast<signed char>(at);
-        std::memmove(work + at, work + at + 1, sizeof(uint64_t) * static_cast<size_t>(wn - at - 1));
-        --wn;
+        for (;; ++at) {
+            while (at < hn && CardWord(hand[at]) != want) ++at;
+            if (at == hn) return false;
+            if (((taken >> at) & 1u) == 0) break;
+        }
+        if (slots != nullptr) {
+            slots[c] = static_cast<signed char>(at - TakenBelow(taken & ((1u << at) - 1u)));
+        }
+        taken |= 1u << at;
     }
-    std::memcpy(hand, work, sizeof(CCard) * static_cast<size_t>(wn));
-    *n = wn;
+    if (taken == 0) return true;
+    int k = __builtin_ctz(taken);
+    for (int i = k + 1; i < hn; ++i) {
+        if (((taken >> i) & 1u) == 0) hand[k++] = hand[i];
+    }
+    *n = k;
     return true;
 }
 

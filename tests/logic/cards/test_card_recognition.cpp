@@ -337,3 +337,26 @@ TEST(CardRecognition, BadCountsAndValuesAreRefusedWithoutReading) {
 }
 
 }  // namespace
+
+// One card: a single for every card value, wild or not and under any forced
+// type; an empty slot or a marker is no play. The card itself stays as given.
+TEST(CardRecognition, OneCardIsASingleOfAnyCardValue) {
+    const int values[] = {0, 1, 2, CV_Min, 9, CV_A, CV_Two, CV_SmallJoker, CV_BigJoker, 18, CV_MarkScratch,
+                          CV_MarkUsed, -1};
+    const int wilds[] = {0, CV_Min, 9, CV_A, CV_Two, 40};
+    const int forcedTypes[] = {0, CT_Single, CT_Double, CT_SingleS, CT_Bomb, CT_KingBomb, -3};
+    for (const int v : values) {
+        for (const int w : wilds) {
+            for (const int forced : forcedTypes) {
+                CCard card{CC_Heart, v};
+                const int want = (v >= CV_Min && v <= CV_BigJoker) ? CT_Single : CT_Invalid;
+                EXPECT_EQ(CGame_Base::CheckCardsType(1, &card, static_cast<signed char>(w),
+                                                     static_cast<signed char>(forced)),
+                          want)
+                    << "value " << v << " wild " << w << " forced " << forced;
+                EXPECT_EQ(card.color, CC_Heart);
+                EXPECT_EQ(card.value, v);
+            }
+        }
+    }
+}

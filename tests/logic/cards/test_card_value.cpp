@@ -207,4 +207,24 @@ TEST(CardValue, BadInputValuesZeroWithoutOverflow) {
     EXPECT_EQ(CGame_Base::caltulateTheSameValue(3, big.data(), 3, 0), INT_MAX);
 }
 
+// A single is its first card's value and the rocket its band, with or without
+// a wild value and whatever else the list holds; the caller's cards stay as
+// given, and a list with an empty slot or a marker anywhere is worth 0.
+TEST(CardValue, SingleAndRocketAreValuedOnTheCardsAsGiven) {
+    for (const int wild : {0, 9, 14}) {
+        std::vector<CCard> single = ParseCards("9h 3s");
+        EXPECT_EQ(CGame_Base::CarculateCardsValue(CT_Single, 2, single.data(), wild), 9) << wild;
+        EXPECT_EQ(ShowCards(single.data(), 2), "9h 3s");
+        std::vector<CCard> rocket = ParseCards("bj sj");
+        EXPECT_EQ(CGame_Base::CarculateCardsValue(CT_KingBomb, 2, rocket.data(), wild), 10001) << wild;
+        EXPECT_EQ(ShowCards(rocket.data(), 2), "bj sj");
+        for (const int junk : {0, 101, 1001}) {
+            single[1].value = junk;
+            rocket[1].value = junk;
+            EXPECT_EQ(CGame_Base::CarculateCardsValue(CT_Single, 2, single.data(), wild), 0) << junk;
+            EXPECT_EQ(CGame_Base::CarculateCardsValue(CT_KingBomb, 2, rocket.data(), wild), 0) << junk;
+        }
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cards/playing_cards.h"
+#include "logic/test_card_notation.h"
 #include "logic/test_deck.h"
 
 namespace {
@@ -519,6 +520,88 @@ TEST(WholeHandReadingTest, SetsOfNaturalCardsWithTwosOrJokersAndFewTriplesAreNoP
         }
     }
     EXPECT_GT(claimed, 20000);
+}
+
+// The third premise, for sets of 9 cards or more: a set that holds a 2, a
+// joker or a value of 3..A held three times (other than the wild value) is
+// no straight and no pair straight, and it is no plane when its values of
+// 3..A held three or four times and its wild cards together fall short of
+// the fewest triples a plane of its size has (3 for 9 cards, 2 for 10, 3 for
+// 12 and 15, 4 for 16 and 20, 6 for 18; no plane has 11, 13, 14, 17 or 19).
+// On random sets, runs of groups of one width and sets built around a plane
+// one triple short, with several wild values, under every forced type.
+TEST(WholeHandReadingTest, LongSetsWithTooFewTriplesForAPlaneAreNoPlay) {
+    const int forcedTypes[] = {0, CT_Single, CT_Double, CT_Three, CT_Three1, CT_Three2, CT_SingleS, CT_DoubleS,
+                               CT_ThreeS, CT_ThreeD, CT_ThreeTD, CT_FourD, CT_FourTD, CT_Bomb, CT_KingBomb};
+    auto fewest = [](int n) {
+        switch (n) {
+            case 9: case 12: case 15: return 3;
+            case 10: return 2;
+            case 16: case 20: return 4;
+            case 18: return 6;
+            default: return 0;
+        }
+    };
+    std::mt19937 rng(9020u);
+    const std::vector<CCard> full = Deck();
+    long long claimed = 0, claimedWithWild = 0;
+    for (int k = 0; k < 60000; ++k) {
+        const int n = 9 + static_cast<int>(rng() % 12);
+        std::vector<CCard> cards;
+        int used[18] = {0};
+        auto add = [&](int v) {
+            if (v < CV_Min || v > CV_BigJoker || used[v] >= (v >= CV_SmallJoker ? 1 : 4)) return false;
+            cards.push_back(CCard{v >= CV_SmallJoker ? 0 : used[v], v});
+            ++used[v];
+            return true;
+        };
+        const int highs = static_cast<int>(rng() % 3);
+        for (int h = 0; h < highs; ++h) add(CV_Two + static_cast<int>(rng() % 3));
+        const int mode = k % 3;
+        if (mode == 0) {
+            const int width = 1 + static_cast<int>(rng() % 4);
+            int v = CV_Min + static_cast<int>(rng() % 12);
+            for (int guard = 0; static_cast<int>(cards.size()) < n && guard < 200; ++guard) {
+                for (int c = 0; c < width && static_cast<int>(cards.size()) < n; ++c) add(v);
+                v = v == CV_A ? CV_Min : v + 1;
+            }
+        } else if (mode == 1 && fewest(n) > 1) {
+            // A run of triples one short of the fewest, then random cards.
+            int v = CV_Min + static_cast<int>(rng() % 10);
+            for (int t = 0; t + 1 < fewest(n) && v <= CV_A; ++t, ++v) {
+                for (int c = 0; c < 3; ++c) add(v);
+            }
+        }
+        std::vector<CCard> deck = full;
+        std::shuffle(deck.begin(), deck.end(), rng);
+        for (size_t i = 0; i < deck.size() && static_cast<int>(cards.size()) < n; ++i) add(deck[i].value);
+        if (static_cast<int>(cards.size()) != n) continue;
+        std::shuffle(cards.begin(), cards.end(), rng);
+        // No wild value, a random one, and the value of a card of the set.
+        const int wilds[] = {0, CV_Min + static_cast<int>(rng() % 12), cards[rng() % cards.size()].value};
+        for (const int wild : wilds) {
+            const int w = (wild >= CV_Min && wild <= CV_A) ? wild : 0;
+            const int wildCards = w > 0 ? used[w] : 0;
+            const int high = used[CV_Two] + used[CV_SmallJoker] + used[CV_BigJoker];
+            int triples = 0;
+            for (int v = CV_Min; v <= CV_A; ++v) triples += (v != w && used[v] >= 3) ? 1 : 0;
+            const bool claim = (high > 0 || triples > 0) && triples + wildCards < fewest(n);
+            if (!claim) continue;
+            ++claimed;
+            if (wildCards > 0) ++claimedWithWild;
+            for (const int forced : forcedTypes) {
+                CCard probe[MAX_PLAY_CARDS];
+                std::copy(cards.begin(), cards.end(), probe);
+                ASSERT_EQ(CGame_Base::CheckCardsType(n, probe, static_cast<signed char>(wild),
+                                                     static_cast<signed char>(forced)),
+                          CT_Invalid)
+                    << ShowCards(cards.data(), n) << ": " << triples << " triples, " << wildCards
+                    << " wild cards, wild " << wild << ", forced " << forced;
+            }
+        }
+    }
+    EXPECT_GT(claimed, 30000);
+    EXPECT_GT(claimedWithWild, 5000);
 }
 
 // The whole hand's reading is remembered by its value counts, the wild value
