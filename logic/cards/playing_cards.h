@@ -293,10 +293,12 @@ private:
     void JoinRowsByCounts(int cnt[18]);
     bool JoinRowsByCountsOnce(int a, int b, int cnt[18]);
     void PairStraightsByCounts(const int cnt[18]);
-    // The same from step 12 on when wild cards are left in the working list
-    // (L: its counts per value, the wild cards at the wild value).
-    void DecomposeWildByCounts(const int L[18]);
+    // Steps 12 to 20 on the counts L of the working list (the wild cards at
+    // the wild value), with the straight and pair-straight steps that place
+    // wild cards when `wildLeft` (the list keeps some).
+    void DecomposeRestByCounts(const int L[18], bool wildLeft);
     void SinglesWildByCounts(const int cnt[18]);
+    void PairStraightsWildByCounts(const int cnt[18]);
     void JoinRowsWildByCounts(int cnt[18]);
     bool JoinRowsWildByCountsOnce(int a, int b, int cnt[18]);
     // The list without one card per entry of every straight row; new count.

@@ -82,11 +82,12 @@ bool PlayingCards::DecomposeByCounts() {
         if (tts_Value_num[CV_SmallJoker] > 0) tts_SmallKing = 1;
     }
     // Wild cards left in the list take the reading rules' way through.
-    if (w > 0 && L[w] > 0) {
-        DecomposeWildByCounts(L);
-        return true;
-    }
+    DecomposeRestByCounts(L, w > 0 && L[w] > 0);
+    return true;
+}
 
+void PlayingCards::DecomposeRestByCounts(const int L[18], bool wildLeft) {
+    const int w = Wild();
     // 12. Empty straight table.
     tts_SingleShun_num = 0;
     std::memset(tts_SingleShun, 0, sizeof(tts_SingleShun));
@@ -101,19 +102,31 @@ bool PlayingCards::DecomposeByCounts() {
             }
         }
     };
+    auto singles = [&]() {
+        if (wildLeft) {
+            SinglesWildByCounts(work);
+        } else {
+            SinglesByCounts(work);
+        }
+    };
 
-    // 13. First straight pass, without the triples.
+    // 13. First straight pass, without the natural triples (a value the bombs
+    // or planes took is 0 in the list already).
     std::memcpy(work, L, sizeof(work));
     for (int v = CV_Min; v <= CV_A; ++v) {
-        if (work[v] == 3) work[v] = 0;
+        if (tts_Value_num[v] == 3 && v != w) work[v] = 0;
     }
-    SinglesByCounts(work);
+    singles();
     // 14. Second pass over what the first left, triples included.
     withoutRows();
-    SinglesByCounts(work);
+    singles();
     // 15. Join rows that continue one another.
     withoutRows();
-    JoinRowsByCounts(work);
+    if (wildLeft) {
+        JoinRowsWildByCounts(work);
+    } else {
+        JoinRowsByCounts(work);
+    }
     // 16. The rest without the rows as they now stand.
     withoutRows();
     SortSingles();
@@ -121,7 +134,11 @@ bool PlayingCards::DecomposeByCounts() {
     // 17. Pair straights.
     tts_DoubleShun_num = 0;
     std::memset(tts_DoubleShun, 0, sizeof(tts_DoubleShun));
-    PairStraightsByCounts(work);
+    if (wildLeft) {
+        PairStraightsWildByCounts(work);
+    } else {
+        PairStraightsByCounts(work);
+    }
     for (int r = 0; r < tts_DoubleShun_num && r < kMaxPairStraights; ++r) {
         for (int p = 0; p < kPairStraightRowLen && tts_DoubleShun[r][p] != 0; ++p) {
             const int v = tts_DoubleShun[r][p];
@@ -129,9 +146,9 @@ bool PlayingCards::DecomposeByCounts() {
         }
     }
 
-    // 18, 19, 20. Triples, pairs and singles from what is left.
+    // 18, 19, 20. Triples, pairs and singles from what is left, then the free
+    // wild cards.
     ShareLeftoverCounts(work);
-    return true;
 }
 
 void PlayingCards::SinglesByCounts(const int given[18]) {

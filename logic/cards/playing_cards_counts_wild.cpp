@@ -1,6 +1,6 @@
-// The decomposition from step 12 on for a hand whose working list keeps wild
-// cards, worked out on the counts per value (a wild card counted at the wild
-// value).
+// The steps of the decomposition from step 12 on that differ for a hand whose
+// working list keeps wild cards, worked out on the counts per value (a wild
+// card counted at the wild value).
 //
 // The list decomposition (GetSinglesCards, GetSingles_cards_combin,
 // GetDoubleS_cards) asks the play finders and the reading rules about card
@@ -228,76 +228,30 @@ bool FindPairStraight(const int cnt[18], int w, int runLen, signed char* row) {
 
 }  // namespace
 
-void PlayingCards::DecomposeWildByCounts(const int L[18]) {
+void PlayingCards::PairStraightsWildByCounts(const int given[18]) {
     const int w = Wild();
-    // 12. Empty straight table.
-    tts_SingleShun_num = 0;
-    std::memset(tts_SingleShun, 0, sizeof(tts_SingleShun));
-
-    int work[18];
-    auto withoutRows = [&]() {
-        std::memcpy(work, L, sizeof(work));
-        for (int r = 0; r < tts_SingleShun_num && r < kMaxStraights; ++r) {
-            for (int p = 0; p < kStraightRowLen && tts_SingleShun[r][p] != 0; ++p) {
-                const int v = tts_SingleShun[r][p];
-                if (work[v] > 0) --work[v];
+    int cnt[18];
+    std::memcpy(cnt, given, sizeof(cnt));
+    int n = Total(cnt);
+    static const int kLengths[] = {20, 18, 16, 14, 12, 10, 8, 6};
+    while (n >= 1 && tts_DoubleShun_num < kMaxPairStraights) {
+        signed char found[kPairStraightRowLen] = {0};
+        int len = 0;
+        for (int want : kLengths) {
+            if (want > kPairStraightRowLen - 2 || n < want) continue;
+            if (FindPairStraight(cnt, w, want / 2, found)) {
+                len = want;
+                break;
             }
         }
-    };
-
-    // 13. First straight pass, without the natural triples.
-    std::memcpy(work, L, sizeof(work));
-    for (int v = CV_Min; v <= CV_A; ++v) {
-        if (tts_Value_num[v] == 3 && v != w) work[v] = 0;
+        if (len == 0) break;
+        signed char* row = tts_DoubleShun[static_cast<int>(tts_DoubleShun_num)];
+        std::memset(row, 0, kPairStraightRowLen);
+        std::memcpy(row, found, static_cast<size_t>(len));
+        ++tts_DoubleShun_num;
+        for (int p = 0; p < len; ++p) --cnt[found[p]];
+        n -= len;
     }
-    SinglesWildByCounts(work);
-    // 14. Second pass over what the first left, triples included.
-    withoutRows();
-    SinglesWildByCounts(work);
-    // 15. Join rows that continue one another.
-    withoutRows();
-    JoinRowsWildByCounts(work);
-    // 16. The rest without the rows as they now stand.
-    withoutRows();
-    SortSingles();
-
-    // 17. Pair straights.
-    tts_DoubleShun_num = 0;
-    std::memset(tts_DoubleShun, 0, sizeof(tts_DoubleShun));
-    {
-        int cnt[18];
-        std::memcpy(cnt, work, sizeof(cnt));
-        int n = Total(cnt);
-        static const int kLengths[] = {20, 18, 16, 14, 12, 10, 8, 6};
-        while (n >= 1 && tts_DoubleShun_num < kMaxPairStraights) {
-            signed char found[kPairStraightRowLen] = {0};
-            int len = 0;
-            for (int want : kLengths) {
-                if (want > kPairStraightRowLen - 2 || n < want) continue;
-                if (FindPairStraight(cnt, w, want / 2, found)) {
-                    len = want;
-                    break;
-                }
-            }
-            if (len == 0) break;
-            signed char* row = tts_DoubleShun[static_cast<int>(tts_DoubleShun_num)];
-            std::memset(row, 0, kPairStraightRowLen);
-            std::memcpy(row, found, static_cast<size_t>(len));
-            ++tts_DoubleShun_num;
-            for (int p = 0; p < len; ++p) --cnt[found[p]];
-            n -= len;
-        }
-    }
-    for (int r = 0; r < tts_DoubleShun_num && r < kMaxPairStraights; ++r) {
-        for (int p = 0; p < kPairStraightRowLen && tts_DoubleShun[r][p] != 0; ++p) {
-            const int v = tts_DoubleShun[r][p];
-            if (work[v] > 0) --work[v];
-        }
-    }
-
-    // 18, 19, 20. Triples, pairs and singles from what is left, then the free
-    // wild cards.
-    ShareLeftoverCounts(work);
 }
 
 void PlayingCards::SinglesWildByCounts(const int given[18]) {
