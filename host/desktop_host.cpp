@@ -120,9 +120,11 @@ void DesktopHost::playVideos() {
         const Video next = videos_.front();
         if (changed_.wait_until(lock, next.due, [&] { return std::chrono::steady_clock::now() >= next.due; })) {
             videos_.pop_front();
+            ++delivering_;
             lock.unlock();
             eng::deliverReward(next.type, next.count);
             lock.lock();
+            --delivering_;
             changed_.notify_all();
         }
     }
@@ -130,7 +132,8 @@ void DesktopHost::playVideos() {
 
 void DesktopHost::joinVideos() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return videos_.empty(); });
+    // Until every answer is on the main queue, not only off the list.
+    changed_.wait(lock, [this] { return videos_.empty() && delivering_ == 0; });
 }
 
 std::size_t DesktopHost::videosPlaying() {

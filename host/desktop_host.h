@@ -74,6 +74,7 @@ private:
     std::condition_variable changed_;
     std::deque<Video> videos_;   // in order of their due times (all play equally long)
     std::size_t refused_ = 0;
+    int delivering_ = 0;         // answers taken off the list and not yet handed to the main queue
     bool stopping_ = false;
     std::thread player_;
 };
