@@ -16,14 +16,14 @@
 #include <cstring>
 
 #include "cards/playing_cards.h"
+#include "cards/value_counts.h"
 
 namespace {
 
-int RowLen(const signed char* row, int cap) {
-    int k = 0;
-    while (k < cap && row[k] != 0) ++k;
-    return k;
-}
+using value_counts::HeldMask;
+using value_counts::LowestRun;
+using value_counts::RowLen;
+using value_counts::Total;
 
 // A row of natural values ends at its last entry (the positions 5..14 are
 // the ones a straight can end at).
@@ -32,27 +32,6 @@ int NaturalTop(const signed char* row) {
         if (row[p] == 0) return row[p - 1];
     }
     return -1;
-}
-
-// Bit v set for each value 3..A held at least `least` times.
-unsigned HeldMask(const int cnt[18], int least) {
-    unsigned m = 0;
-    for (int v = CV_Min; v <= CV_A; ++v) m |= static_cast<unsigned>(cnt[v] >= least) << v;
-    return m;
-}
-
-// The lowest value that starts `run` consecutive values of the mask, 0 for
-// none (the mask holds no value above the ace, so no run passes it).
-int LowestRun(unsigned m, int run) {
-    unsigned starts = m;
-    for (int k = 1; k < run; ++k) starts &= m >> k;
-    return starts == 0 ? 0 : __builtin_ctz(starts);
-}
-
-int Total(const int cnt[18]) {
-    int n = 0;
-    for (int v = CV_Min; v <= CV_A; ++v) n += cnt[v];
-    return n;
 }
 
 }  // namespace

@@ -25,38 +25,16 @@
 #include <cstring>
 
 #include "cards/playing_cards.h"
+#include "cards/value_counts.h"
 
 namespace {
 
+using value_counts::HeldMask;
+using value_counts::LowestRun;
+using value_counts::RowLen;
+using value_counts::Total;
+
 constexpr int kRowLen = PlayingCards::kStraightRowLen;
-
-int RowLen(const signed char* row) {
-    int k = 0;
-    while (k < kRowLen && row[k] != 0) ++k;
-    return k;
-}
-
-// Bit v set for each value 3..A (other than `skip`) held at least `least`
-// times.
-unsigned HeldMask(const int cnt[18], int least, int skip) {
-    unsigned m = 0;
-    for (int v = CV_Min; v <= CV_A; ++v) m |= static_cast<unsigned>(cnt[v] >= least && v != skip) << v;
-    return m;
-}
-
-// The lowest value that starts `run` consecutive values of the mask, 0 for
-// none.
-int LowestRun(unsigned m, int run) {
-    unsigned starts = m;
-    for (int k = 1; k < run; ++k) starts &= m >> k;
-    return starts == 0 ? 0 : __builtin_ctz(starts);
-}
-
-int Total(const int cnt[18]) {
-    int n = 0;
-    for (int v = CV_Min; v <= CV_A; ++v) n += cnt[v];
-    return n;
-}
 
 // The lowest and highest natural value of a row, how many distinct natural
 // values it holds and how many wild cards; false when a natural value is
@@ -286,7 +264,7 @@ void PlayingCards::SinglesWildByCounts(const int given[18]) {
                 continue;
             }
             if (!RowIsStraightByValues(tts_SingleShun[r], w)) {
-                tts_SingleShun[r][RowLen(tts_SingleShun[r]) - 1] = 0;
+                tts_SingleShun[r][RowLen(tts_SingleShun[r], kRowLen) - 1] = 0;
                 continue;
             }
             return;
@@ -311,8 +289,8 @@ bool PlayingCards::JoinRowsWildByCountsOnce(int a, int b, int cnt[18]) {
     bool changed = false;
     signed char* A = tts_SingleShun[a];
     signed char* B = tts_SingleShun[b];
-    const int e = RowLen(A);
-    const int L = RowLen(B);
+    const int e = RowLen(A, kRowLen);
+    const int L = RowLen(B, kRowLen);
     if (e + L <= kStraightRowLen - 1) {
         changed = true;
         removed = true;
