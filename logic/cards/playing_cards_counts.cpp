@@ -210,20 +210,13 @@ bool PlayingCards::JoinRowsByCountsOnce(int a, int b, int cnt[18]) {
 }
 
 void PlayingCards::JoinRowsByCounts(int cnt[18]) {
-    auto continues = [&](int a, int b) {
-        const int top = NaturalTop(tts_SingleShun[a]);
-        return top > 0 && top + 1 == tts_SingleShun[b][0];
-    };
-    for (;;) {
-        if (tts_SingleShun_num < 2) return;
-        while (tts_SingleShun_num >= 2 && continues(0, 1)) {
-            if (!JoinRowsByCountsOnce(0, 1, cnt)) break;
-        }
-        if (tts_SingleShun_num < 3) return;
-        if (continues(0, 2) && JoinRowsByCountsOnce(0, 2, cnt)) continue;
-        if (tts_SingleShun_num >= 3 && continues(1, 2)) JoinRowsByCountsOnce(1, 2, cnt);
-        return;
-    }
+    value_counts::JoinRowsInTurn(
+        [&] { return static_cast<int>(tts_SingleShun_num); },
+        [&](int a, int b) {
+            const int top = NaturalTop(tts_SingleShun[a]);
+            return top > 0 && top + 1 == tts_SingleShun[b][0];
+        },
+        [&](int a, int b) { return JoinRowsByCountsOnce(a, b, cnt); });
 }
 
 void PlayingCards::PairStraightsByCounts(const int given[18]) {

@@ -352,18 +352,11 @@ bool PlayingCards::JoinRowsWildByCountsOnce(int a, int b, int cnt[18]) {
 
 void PlayingCards::JoinRowsWildByCounts(int cnt[18]) {
     const int w = Wild();
-    auto continues = [&](int a, int b) {
-        const int top = RowTop(tts_SingleShun[a], w);
-        return top > 0 && top + 1 == tts_SingleShun[b][0];
-    };
-    for (;;) {
-        if (tts_SingleShun_num < 2) return;
-        while (tts_SingleShun_num >= 2 && continues(0, 1)) {
-            if (!JoinRowsWildByCountsOnce(0, 1, cnt)) break;
-        }
-        if (tts_SingleShun_num < 3) return;
-        if (continues(0, 2) && JoinRowsWildByCountsOnce(0, 2, cnt)) continue;
-        if (tts_SingleShun_num >= 3 && continues(1, 2)) JoinRowsWildByCountsOnce(1, 2, cnt);
-        return;
-    }
+    value_counts::JoinRowsInTurn(
+        [&] { return static_cast<int>(tts_SingleShun_num); },
+        [&](int a, int b) {
+            const int top = RowTop(tts_SingleShun[a], w);
+            return top > 0 && top + 1 == tts_SingleShun[b][0];
+        },
+        [&](int a, int b) { return JoinRowsWildByCountsOnce(a, b, cnt); });
 }

@@ -37,4 +37,23 @@ inline int Total(const int cnt[18]) {
     return n;
 }
 
+// The order in which rows that continue one another are joined: row 0 with
+// row 1 while it can, then row 0 with row 2 (and again from the start when
+// that joined), else row 1 with row 2. `rows()` is the number of rows now,
+// `continues(a, b)` whether row b starts just above row a's top, `join(a, b)`
+// joins them and answers whether row b went.
+template <class Rows, class Continues, class Join>
+inline void JoinRowsInTurn(Rows rows, Continues continues, Join join) {
+    for (;;) {
+        if (rows() < 2) return;
+        while (rows() >= 2 && continues(0, 1)) {
+            if (!join(0, 1)) break;
+        }
+        if (rows() < 3) return;
+        if (continues(0, 2) && join(0, 2)) continue;
+        if (rows() >= 3 && continues(1, 2)) join(1, 2);
+        return;
+    }
+}
+
 }  // namespace value_counts
